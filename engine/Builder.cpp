@@ -1,0 +1,143 @@
+// Turns checked object definitions into live objects: scene loads and template clones.
+#include <filesystem>
+#include <sstream>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "engine/FieldCodecs.h"
+#include "engine/Game.h"
+#include "engine/SceneLoader.h"
+
+namespace pf {
+
+namespace {
+
+struct BuildScope {
+    std::unordered_map<std::string, GameObject*> ids;
+};
+
+class ApplyContext final : public RefContext {
+public:
+    ApplyContext(Game& g, BuildScope& scope, GameObject& self) : game_(g), scope_(scope), self_(self) {}
+    bool checking() const override { return false; }
+    GameObject* object(const std::string& path) override {
+        std::stringstream ss(path);
+        std::string first;
+        std::getline(ss, first, '/');
+        GameObject* o = nullptr;
+        if (first == "self") o = &self_;
+        else if (auto it = scope_.ids.find(first); it != scope_.ids.end()) o = it->second;
+        if (!o) throw FieldError(fmt::format("no object with id \"{}\"", first));
+        std::string rest;
+        std::getline(ss, rest, '\0');
+        if (!rest.empty()) o = o->findChild(rest);
+        if (!o) throw FieldError(fmt::format("no object at \"{}\"", path));
+        return o;
+    }
+    Component* component(const std::string& path, std::type_index kind, const std::string&) override {
+        GameObject* o = object(path);
+        for (auto& c : o->components())
+            if (c->typeInfo() && c->typeInfo()->isA(kind)) return c.get();
+        throw FieldError(fmt::format("object \"{}\" has no such component", path));
+    }
+    Component* componentNamed(const std::string& path, const std::string& typeName) override {
+        GameObject* o = object(path);
+        for (auto& c : o->components())
+            if (c->typeInfo() && c->typeInfo()->name == typeName) return c.get();
+        throw FieldError(fmt::format("object \"{}\" has no {} component", path, typeName));
+    }
+    TemplateRef templateRef(const std::string& name) override { return {&game_.loadTemplate(name)}; }
+    std::string assetFile(const std::string& folder, const std::string& name, const std::string& ext) override {
+        return (std::filesystem::path(game_.options().assetsDir) / folder / (name + ext)).string();
+    }
+    Game& game() override { return game_; }
+
+private:
+    Game& game_;
+    BuildScope& scope_;
+    GameObject& self_;
+};
+
+struct PendingValue {
+    Component* component;
+    const FieldValue* value;
+    BuildScope* scope;
+};
+
+} // namespace
+
+std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, GameObject* parent) {
+    std::vector<std::unique_ptr<BuildScope>> scopes;
+    std::vector<PendingValue> pending;
+    std::vector<Component*> made;
+    std::vector<GameObject*> roots;
+
+    std::function<GameObject*(const ObjectDef&, GameObject*, BuildScope*, BuildScope*)> create =
+        [&](const ObjectDef& d, GameObject* par, BuildScope* scope, BuildScope* outer) -> GameObject* {
+        auto obj = std::make_unique<GameObject>(d.name);
+        GameObject& o = *obj;
+        attach(o);
+        objects_.push_back(std::move(obj));
+        o.tag_ = d.tag;
+        o.layer_ = d.layer;
+        o.activeSelf_ = d.active;
+        o.localPosition_ = d.position;
+        o.localEuler_ = d.rotation;
+        o.localScale_ = d.scale;
+        o.serial_ = nextTransformSerial();
+        o.parent_ = par;
+        if (par) par->children_.push_back(&o);
+        BuildScope* inner = scope;
+        BuildScope* innerOuter = outer;
+        if (d.scopeRoot) {
+            if (!d.id.empty()) scope->ids.emplace(d.id, &o);
+            scopes.push_back(std::make_unique<BuildScope>());
+            inner = scopes.back().get();
+            innerOuter = scope;
+            if (!d.innerId.empty()) inner->ids.emplace(d.innerId, &o);
+        } else if (!d.id.empty()) {
+            scope->ids.emplace(d.id, &o);
+        }
+        for (auto& cd : d.components) {
+            auto c = cd.type->create();
+            c->owner_ = &o;
+            c->type_ = cd.type;
+            Component* cp = c.get();
+            o.components_.push_back(std::move(c));
+            made.push_back(cp);
+            for (auto& v : cd.values) pending.push_back({cp, &v, v.outer && innerOuter ? innerOuter : inner});
+        }
+        for (auto& ch : d.children) create(ch, &o, inner, innerOuter);
+        return &o;
+    };
+
+    scopes.push_back(std::make_unique<BuildScope>());
+    BuildScope* top = scopes.back().get();
+    for (const ObjectDef* d : defs) {
+        GameObject* r = create(*d, parent, top, nullptr);
+        if (!parent) roots_.push_back(r);
+        roots.push_back(r);
+    }
+    for (auto& p : pending) {
+        ApplyContext ctx(*this, *p.scope, p.component->gameObject());
+        try {
+            p.value->field->read(*p.component, p.value->value, ctx);
+        } catch (const FieldError& e) {
+            // Checked at load time; reaching here means the scene changed under us.
+            reportError(fmt::format("object \"{}\": key \"{}.{}\": {}", p.component->gameObject().name(),
+                                    p.component->typeInfo()->name, p.value->field->name, e.what()));
+        }
+    }
+    for (Component* c : made) {
+        attach(*c);
+        if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
+        if (c->ticks()) tickers_.push_back(c);
+        c->created_ = true;
+        guarded("created", [&] { c->onCreated(); });
+    }
+    for (GameObject* r : roots) r->refreshActive(parent ? parent->activeInHierarchy() : true);
+    return roots;
+}
+
+} // namespace pf

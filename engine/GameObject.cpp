@@ -1,0 +1,148 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/Game.h"
+
+namespace pf {
+
+GameObject::~GameObject() = default;
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (!attached()) return;
+    refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::refreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_ && !pendingDestroy_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (attached()) game().objectActivated(*this);
+    for (auto* c : std::vector<GameObject*>(children_)) c->refreshActive(now);
+}
+
+GameObject* GameObject::child(int i) const {
+    return i >= 0 && i < static_cast<int>(children_.size()) ? children_[static_cast<size_t>(i)] : nullptr;
+}
+
+GameObject* GameObject::findChild(const std::string& path) const {
+    const GameObject* cur = this;
+    std::stringstream ss(path);
+    std::string part;
+    while (cur && std::getline(ss, part, '/')) {
+        const GameObject* next = nullptr;
+        for (auto* c : cur->children_)
+            if (c->name_ == part) {
+                next = c;
+                break;
+            }
+        cur = next;
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+GameObject* GameObject::root() {
+    GameObject* r = this;
+    while (r->parent_) r = r->parent_;
+    return r;
+}
+
+bool GameObject::isDescendantOf(const GameObject* other) const {
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        if (p == other) return true;
+    return false;
+}
+
+int GameObject::siblingIndex() const {
+    if (!parent_) return -1;
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_ || newParent == this || (newParent && newParent->isDescendantOf(this))) return;
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        if (parent_) {
+            Vec3 ps = parent_->lossyScale();
+            localPosition_ = parent_->inverseTransformPoint(wp);
+            localEuler_ = (parent_->rotation().inverse() * wr).toEuler();
+            localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+        } else {
+            localPosition_ = wp;
+            localEuler_ = wr.toEuler();
+            localScale_ = ws;
+        }
+    }
+    markTransformChanged();
+    if (attached()) {
+        game().objectHierarchyChanged(*this);
+        refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+    }
+}
+
+void GameObject::detachChildren() {
+    for (auto* c : std::vector<GameObject*>(children_)) c->setParent(nullptr, true);
+}
+
+void GameObject::markTransformChanged() { serial_ = attached() ? game().nextTransformSerial() : serial_ + 1; }
+
+uint64_t GameObject::transformSerial() const {
+    uint64_t s = serial_;
+    for (const GameObject* p = parent_; p; p = p->parent_) s = std::max(s, p->serial_);
+    return s;
+}
+
+void GameObject::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    markTransformChanged();
+}
+void GameObject::setLocalEulerAngles(Vec3 e) {
+    localEuler_ = e;
+    markTransformChanged();
+}
+void GameObject::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    markTransformChanged();
+}
+
+Vec3 GameObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+
+void GameObject::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
+
+Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation() : localRotation(); }
+
+void GameObject::setRotation(Quat q) {
+    setLocalEulerAngles(parent_ ? (parent_->rotation().inverse() * q).toEuler() : q.toEuler());
+}
+
+Vec3 GameObject::lossyScale() const { return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_; }
+
+Vec3 GameObject::transformPoint(Vec3 local) const {
+    return position() + rotation().rotate(scale(lossyScale(), local));
+}
+
+Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
+    Vec3 s = lossyScale();
+    Vec3 v = rotation().inverse().rotate(world - position());
+    return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    if (!c->type_ && attached()) c->type_ = game().registry().find(std::type_index(typeid(*c)));
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (attached()) game().componentAdded(ref);
+    return ref;
+}
+
+} // namespace pf

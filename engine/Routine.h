@@ -1,0 +1,88 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+namespace pf {
+
+class Game;
+class Behaviour;
+
+/// A timed routine: a C++20 coroutine that is a member function of a behaviour and returns Routine.
+/// Calling it runs its first step at once, up to its first co_await; later steps resume between frames.
+/// The routine dies with its behaviour. Take arguments by value: a routine outlives the call.
+class Routine {
+public:
+    struct promise_type {
+        Game* game = nullptr;
+        uint64_t owner = 0;
+
+        template <class Self, class... Args>
+            requires std::is_base_of_v<Behaviour, std::remove_cvref_t<Self>>
+        explicit promise_type(Self& self, Args&&...) : game(&self.game()), owner(self.id()) {}
+
+        Routine get_return_object() { return {}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_never final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+};
+
+using RoutineHandle = std::coroutine_handle<Routine::promise_type>;
+
+/// What a suspended routine waits for.
+struct RoutineWait {
+    enum class Kind { Seconds, NextFrame, Until } kind = Kind::NextFrame;
+    double seconds = 0;
+    std::function<bool()> until;
+};
+
+namespace detail {
+void suspendRoutine(RoutineHandle h, RoutineWait wait);
+}
+
+struct WaitAwaiter {
+    RoutineWait wait;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(RoutineHandle h) { detail::suspendRoutine(h, std::move(wait)); }
+    void await_resume() const noexcept {}
+};
+
+/// Waits this many seconds of game time (the game speed scales it); resumes no earlier than next frame.
+inline WaitAwaiter wait(float seconds) { return {{RoutineWait::Kind::Seconds, seconds, {}}}; }
+inline WaitAwaiter nextFrame() { return {{RoutineWait::Kind::NextFrame, 0, {}}}; }
+/// Resumes at the first frame (after this one) at which pred() holds.
+inline WaitAwaiter until(std::function<bool()> pred) {
+    return {{RoutineWait::Kind::Until, 0, std::move(pred)}};
+}
+
+/// Keeps the suspended routines of one game and resumes them when their wait is over.
+class RoutineScheduler {
+public:
+    ~RoutineScheduler();
+    void add(RoutineHandle h, uint64_t owner, RoutineWait wait, double now, uint64_t frame);
+    /// Resumes every routine whose wait is over at game time `now`, in the order they suspended.
+    /// Routines that suspended during frame `frame` wait for a later frame.
+    void resumeDue(double now, uint64_t frame);
+    /// Ends (destroys) the routines of one behaviour; never call while one of them runs.
+    void endOwner(uint64_t owner);
+    void clear();
+    [[nodiscard]] size_t size() const;
+
+private:
+    struct Entry {
+        RoutineHandle handle;
+        uint64_t owner;
+        RoutineWait wait;
+        double resumeAt;
+        uint64_t frame;
+        bool done = false;
+    };
+    std::vector<Entry> entries_;
+    bool resuming_ = false;
+};
+
+} // namespace pf

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs every Debian package the game, its tests and its tools need. Nothing else is downloaded.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  fonts-dejavu-core
+)
+if [ "${1:-}" = "--play-tools" ] || [ "${WITH_XVFB:-0}" = 1 ]; then
+  packages+=(xvfb xdotool x11-apps imagemagick)
+fi
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

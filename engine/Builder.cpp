@@ -103,6 +103,7 @@ std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, 
             auto c = cd.type->create();
             c->owner_ = &o;
             c->type_ = cd.type;
+            attach(*c); // references to it resolve while fields are read
             Component* cp = c.get();
             o.components_.push_back(std::move(c));
             made.push_back(cp);
@@ -130,7 +131,6 @@ std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, 
         }
     }
     for (Component* c : made) {
-        attach(*c);
         if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
         if (c->ticks()) tickers_.push_back(c);
         c->created_ = true;

@@ -122,27 +122,24 @@ InputScript InputScript::load(const std::string& path) {
 void InputScriptPlayer::apply(Game& game, double now) {
     Input& input = game.input();
     input.beginFrame();
-    bool transition = false;
+    bool pointerEdgeSeen = false;
     const auto& ev = script_.events();
-    while (next_ < ev.size() && ev[next_].time <= now + 1e-9) {
+    // Events keep their order; one that the frame could not tell apart from an earlier one
+    // (a second press or release, a key released in the frame it was pressed) waits for the next frame.
+    for (; next_ < ev.size() && ev[next_].time <= now + 1e-9; ++next_) {
         const InputEvent& e = ev[next_];
         bool pointerEdge = e.kind == InputEvent::Kind::Press || e.kind == InputEvent::Kind::Release;
-        if (pointerEdge && transition) break; // the next frame sees it
-        Vec2 screen = game.worldToScreen(Vec3(e.world));
+        if (pointerEdge && pointerEdgeSeen) return;
+        if (e.kind == InputEvent::Kind::KeyUp && input.keyPressed(e.key)) return;
         switch (e.kind) {
-        case InputEvent::Kind::Press: input.pointerDown(screen); break;
-        case InputEvent::Kind::Move: input.pointerMove(screen); break;
+        case InputEvent::Kind::Press: input.pointerDown(game.worldToScreen(Vec3(e.world))); break;
+        case InputEvent::Kind::Move: input.pointerMove(game.worldToScreen(Vec3(e.world))); break;
         case InputEvent::Kind::Release: input.pointerUp(input.pointerScreen()); break;
         case InputEvent::Kind::KeyDown: input.keyDown(e.key); break;
-        case InputEvent::Kind::KeyUp:
-            if (input.keyPressed(e.key)) goto done; // let the frame see the press first
-            input.keyUp(e.key);
-            break;
+        case InputEvent::Kind::KeyUp: input.keyUp(e.key); break;
         }
-        if (pointerEdge) transition = true;
-        ++next_;
+        pointerEdgeSeen |= pointerEdge;
     }
-done:;
 }
 
 } // namespace pf

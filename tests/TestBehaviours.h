@@ -28,6 +28,14 @@ class Stepper : public Behaviour {
 public:
     float delay = 1.0f;
     int steps = 3;
+    bool selfDestruct = false;
+    void update() override {
+        if (!selfDestruct) return;
+        selfDestruct = false;
+        run();
+        game().destroy(gameObject());
+        if (game().find(gameObject().name()) == &gameObject()) game().log().write("still here");
+    }
     Routine run() {
         for (int i = 0; i < steps; ++i) {
             game().log().write("step " + std::to_string(i));

@@ -22,8 +22,10 @@ TEST(BehaviourModel, MomentsRunInFrameOrderWithFirstActiveBeforeTheFirstFrame) {
     g->loadSceneNow("probes");
     EXPECT_EQ(linesOf(*g, "a "), (std::vector<std::string>{"a awake", "a enable"}));
     runFrames(*g, 1);
-    EXPECT_EQ(linesOf(*g, "a "), (std::vector<std::string>{"a awake", "a enable", "a fixed", "a start", "a update", "a late"}))
-        << "the first frame's physics step comes before first-active, which comes before update";
+    EXPECT_EQ(linesOf(*g, "a "), (std::vector<std::string>{"a awake", "a enable", "a start", "a update", "a late"}))
+        << "first-active comes before the first update; physics steps start once it is active";
+    runFrames(*g, 1);
+    EXPECT_EQ(linesOf(*g, "a ").at(5), "a fixed") << "each frame starts with its physics steps";
     EXPECT_TRUE(linesOf(*g, "off ").empty()) << "an inactive object's behaviours get no moment";
 
     g->log().clear();
@@ -34,7 +36,7 @@ TEST(BehaviourModel, MomentsRunInFrameOrderWithFirstActiveBeforeTheFirstFrame) {
     off->setActive(true);
     EXPECT_EQ(linesOf(*g, "off "), (std::vector<std::string>{"off awake", "off enable"}));
     runFrames(*g, 1);
-    EXPECT_EQ(linesOf(*g, "off "), (std::vector<std::string>{"off awake", "off enable", "off fixed", "off start", "off update", "off late"}));
+    EXPECT_EQ(linesOf(*g, "off "), (std::vector<std::string>{"off awake", "off enable", "off start", "off update", "off late"}));
 }
 
 TEST(BehaviourModel, DisabledBehaviourGetsNoUpdateAndStartsWhenEnabled) {
@@ -47,7 +49,7 @@ TEST(BehaviourModel, DisabledBehaviourGetsNoUpdateAndStartsWhenEnabled) {
     g->log().clear();
     p.setEnabled(true);
     runFrames(*g, 1);
-    EXPECT_EQ(linesOf(*g, "probe "), (std::vector<std::string>{"probe enable", "probe fixed", "probe start", "probe update", "probe late"}));
+    EXPECT_EQ(linesOf(*g, "probe "), (std::vector<std::string>{"probe enable", "probe start", "probe update", "probe late"}));
 }
 
 TEST(BehaviourModel, RoutineFirstStepRunsInsideTheCallAndLaterStepsWaitGameTime) {
@@ -103,11 +105,11 @@ TEST(BehaviourModel, RoutineOfABehaviourDestroyedInTheSameFrameRunsItsFirstStepO
     auto& o = g->createObject("s");
     auto& s = o.addComponent<Stepper>();
     s.delay = 0.0f;
-    s.run();
-    g->destroy(o);
-    EXPECT_EQ(g->find("s"), &o) << "within the frame the object still answers";
+    s.selfDestruct = true; // starts its routine and destroys its object in its first update
+    runFrames(*g, 1);
+    EXPECT_EQ(g->log().lines(), (std::vector<std::string>{"step 0", "still here"}));
     runSeconds(*g, 1.0);
-    EXPECT_EQ(g->log().lines(), (std::vector<std::string>{"step 0"}));
+    EXPECT_EQ(g->log().lines(), (std::vector<std::string>{"step 0", "still here"}));
     EXPECT_EQ(g->find("s"), nullptr);
 }
 

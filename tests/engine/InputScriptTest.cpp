@@ -12,12 +12,12 @@ TEST(InputScript, BadLinesAreRefusedWithTheirLineNumber) {
         const char* text;
         const char* says;
     } cases[] = {
-        {"0.5 press 1\n", "input:1: missing y"},
+        {"0.5 press 1\n", "input:1: \"press\" takes 2 values"},
         {"# fine\n0.5 jump 1 2\n", "input:2: unknown event \"jump\""},
         {"x press 1 2\n", "input:1: the time must be a number"},
         {"1 press 0 0\n0.5 release\n", "input:2: events must be in time order"},
         {"0 key Space\n", "unknown key \"Space\""},
-        {"0 press 1 2 3\n", "\"press\" takes 2 values"},
+        {"0 press 1 2 3\n", "(line: \"0 press 1 2 3\")"},
         {"-1 release\n", "cannot be negative"},
     };
     for (auto& c : cases) {
@@ -35,13 +35,16 @@ TEST(InputScript, PressAndReleaseInOneFrameAreSeenInSuccessiveFrames) {
     InputScriptPlayer p(InputScript::parse("0 press 1 1 # the ball\n0 release\n0 key Escape\n"));
     p.apply(*g, 0);
     EXPECT_TRUE(g->input().pointerPressedThisFrame());
-    EXPECT_TRUE(g->input().keyPressed(Key::Escape));
+    EXPECT_FALSE(g->input().keyPressed(Key::Escape)) << "events keep their order";
     Vec2 w = g->pointerWorld();
     EXPECT_NEAR(w.x, 1.0f, 1e-4);
     EXPECT_NEAR(w.y, 1.0f, 1e-4);
     g->frame(1 / 60.0f);
     p.apply(*g, 1 / 60.0);
     EXPECT_TRUE(g->input().pointerReleasedThisFrame());
+    EXPECT_TRUE(g->input().keyPressed(Key::Escape)) << "a key is seen pressed for one frame";
+    g->frame(1 / 60.0f);
+    p.apply(*g, 2 / 60.0);
     EXPECT_FALSE(g->input().keyHeld(Key::Escape));
     EXPECT_TRUE(p.finished());
 }

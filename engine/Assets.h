@@ -20,6 +20,7 @@ struct FieldValue {
 struct ComponentDef {
     const TypeInfo* type = nullptr;
     std::vector<FieldValue> values;
+    bool enabled = true; ///< authored as "enabled": false for parts that start switched off
 };
 
 /// An object as authored in a scene or template file, with template instances already merged in.

@@ -103,6 +103,7 @@ std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, 
             auto c = cd.type->create();
             c->owner_ = &o;
             c->type_ = cd.type;
+            c->enabled_ = cd.enabled;
             attach(*c); // references to it resolve while fields are read
             Component* cp = c.get();
             o.components_.push_back(std::move(c));

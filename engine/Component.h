@@ -16,6 +16,8 @@ public:
     /// Enabled and on an object that is active in the hierarchy.
     [[nodiscard]] bool isActiveAndEnabled() const;
     [[nodiscard]] bool removed() const { return removed_; }
+    /// Removal was asked for this frame (it takes effect at the end of the frame).
+    [[nodiscard]] bool pendingRemoval() const { return removeRequested_ || removed_; }
     [[nodiscard]] const TypeInfo* typeInfo() const { return type_; }
 
     /// Checks authored values once before anything uses them; returns an error message or "".
@@ -43,6 +45,7 @@ private:
     bool lastActive_ = false;
     bool created_ = false;
     bool removed_ = false;
+    bool removeRequested_ = false;
 };
 
 } // namespace pf

@@ -164,7 +164,8 @@ void Game::destroy(GameObject& o, float delay) {
 }
 
 void Game::destroy(Component& c) {
-    if (!live_.count(c.id())) return;
+    if (!live_.count(c.id()) || c.removeRequested_) return;
+    c.removeRequested_ = true;
     removeQueue_.push_back(&c);
 }
 

@@ -145,6 +145,12 @@ public:
     [[nodiscard]] GameObject* findWithTag(const std::string& tag);
     [[nodiscard]] std::vector<GameObject*> findAllWithTag(const std::string& tag);
     [[nodiscard]] GameObject* find(const std::string& name);
+    /// The T on the first object with the tag; null when there is no such object or it has no T.
+    template <class T>
+    [[nodiscard]] T* findComponentWithTag(const std::string& tag) {
+        GameObject* o = findWithTag(tag);
+        return o ? o->getComponent<T>() : nullptr;
+    }
     /// First behaviour (or component) of class T on an active object, in hierarchy order.
     template <class T>
     [[nodiscard]] T* findObjectOfType();

@@ -359,6 +359,11 @@ void SceneLoader::parseComponents(ObjectDef& def, const Json& list, const std::s
         ComponentDef cd{type, {}};
         for (auto& [k, v] : c.items()) {
             if (k == "type") continue;
+            if (k == "enabled") {
+                if (!v.is_boolean()) fail(file, def.name, tname + ".enabled", "expected true or false");
+                cd.enabled = v.get<bool>();
+                continue;
+            }
             const FieldInfo* f = type->field(k);
             if (!f) fail(file, def.name, tname + "." + k, fmt::format("{} has no field \"{}\"", tname, k));
             cd.values.push_back({f, v, false});

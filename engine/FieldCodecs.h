@@ -149,6 +149,9 @@ struct FieldCodec<TemplateRef> {
     }
 };
 
+/// Why a picture file cannot be drawn ("" when it can); the drawing layer answers through a per-game cache.
+std::string pictureProblem(Game& game, const std::string& path);
+
 template <>
 struct FieldCodec<PictureRef> {
     static std::string kind() { return "a picture name"; }
@@ -160,6 +163,8 @@ struct FieldCodec<PictureRef> {
         if (!j.is_string()) fieldError(kind(), j);
         v.name = j.get<std::string>();
         v.path = ctx.assetFile("pictures", v.name, ".svg");
+        if (std::string why = pictureProblem(ctx.game(), v.path); !why.empty())
+            throw FieldError(fmt::format("picture \"{}\" cannot be read: {}", v.name, why));
     }
 };
 

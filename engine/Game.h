@@ -196,6 +196,14 @@ public:
     void addPointerTarget(PointerTarget* t);
     void removePointerTarget(PointerTarget* t);
 
+    /// A per-game store of an engine part's shared data (decoded pictures, fonts, clips), made on first use.
+    template <class T>
+    T& cache() {
+        auto& p = caches_[typeid(T)];
+        if (!p) p = std::make_shared<T>();
+        return *static_cast<T*>(p.get());
+    }
+
     // Called by behaviours.
     void scheduleInvoke(Behaviour& b, const std::string& op, float delay, float repeat, bool repeating);
     void cancelInvokes(uint64_t owner, const std::string* op);
@@ -289,6 +297,7 @@ private:
     std::vector<std::string> captureRequests_;
     bool quitRequested_ = false;
     bool inFrame_ = false;
+    std::map<std::type_index, std::shared_ptr<void>> caches_;
 };
 
 template <class T>

@@ -3,11 +3,15 @@
 #include "engine/Camera.h"
 #include "engine/FieldCodecs.h"
 #include "engine/Registry.h"
+#include "engine/anim/AnimationTypes.h"
+#include "engine/audio/AudioTypes.h"
 
 namespace pf {
 
 void registerEngineTypes(Registry& r) {
     r.add<Camera>("Camera").field("orthographicSize", &Camera::orthographicSize).field("background", &Camera::background);
+    registerAnimationTypes(r);
+    registerAudioTypes(r);
 }
 
 } // namespace pf

@@ -168,6 +168,9 @@ struct FieldCodec<PictureRef> {
     }
 };
 
+/// Reads the recipe once per game so that a bad one stops the load; throws FieldError.
+void checkSoundRecipe(Game& game, const SoundRef& ref);
+
 template <>
 struct FieldCodec<SoundRef> {
     static std::string kind() { return "a sound name"; }
@@ -179,6 +182,7 @@ struct FieldCodec<SoundRef> {
         if (!j.is_string()) fieldError(kind(), j);
         v.name = j.get<std::string>();
         v.path = ctx.assetFile("sounds", v.name, ".json");
+        checkSoundRecipe(ctx.game(), v);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/Camera.h"
 #include "engine/SceneLoader.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/Physics2D.h"
 
 namespace pf {
@@ -37,6 +38,7 @@ Game::Game(const Registry& registry, GameOptions options)
     settings_ = std::make_unique<SettingsStore>(options_.settingsPath);
     physics_ = std::make_unique<Physics2D>(*this);
     loader_ = std::make_unique<SceneLoader>(*this, options_.assetsDir);
+    audio_ = std::make_unique<AudioSystem>(*this);
 }
 
 Game::~Game() {

@@ -19,6 +19,7 @@
 
 namespace pf {
 
+class AudioSystem;
 class Camera;
 class Physics2D;
 class SceneLoader;
@@ -94,6 +95,8 @@ public:
     SettingsStore& settings() { return *settings_; }
     Input& input() { return input_; }
     Physics2D& physics() { return *physics_; }
+    /// Sound: what plays and for how long (silent until a device is opened).
+    AudioSystem& audio() { return *audio_; }
     [[nodiscard]] const GameTime& time() const { return time_; }
     [[nodiscard]] float deltaTime() const { return time_.deltaTime; }
     [[nodiscard]] float timeScale() const { return time_.timeScale; }
@@ -263,6 +266,7 @@ private:
     Input input_;
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<AudioSystem> audio_;
     GameTime time_;
     double fixedAccumulator_ = 0;
     int screenWidth_, screenHeight_;

@@ -1,0 +1,86 @@
+#include "engine/audio/MixerDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/audio/SoundSynth.h"
+
+namespace pf {
+
+namespace {
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kMixChannels = 32;
+constexpr int kChannelBits = 8; // a handle is (serial << kChannelBits) | mixer channel
+} // namespace
+
+std::unique_ptr<MixerDevice> MixerDevice::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // No format changes allowed: SDL converts, so our samples always match what we asked for.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kMixChannels);
+    auto d = std::unique_ptr<MixerDevice>(new MixerDevice(kRate, kChannels));
+    d->owner_.assign(kMixChannels, -1);
+    return d;
+}
+
+MixerDevice::~MixerDevice() {
+    Mix_HaltChannel(-1);
+    for (auto& [path, c] : chunks_) Mix_FreeChunk(c.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerDevice::chunkFor(const SoundClip& clip) {
+    auto it = chunks_.find(clip.path);
+    if (it != chunks_.end()) return it->second.chunk;
+    Chunk c;
+    std::vector<float> mono = synthesize(clip, rate_);
+    c.samples.reserve(mono.size() * static_cast<size_t>(channels_));
+    for (float s : mono)
+        for (int ch = 0; ch < channels_; ++ch) c.samples.push_back(static_cast<int16_t>(std::lround(s * 32767.0f)));
+    if (c.samples.empty()) c.samples.assign(static_cast<size_t>(channels_), 0);
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()), static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
+    if (!c.chunk) return nullptr;
+    Mix_Chunk* chunk = c.chunk;
+    chunks_.emplace(clip.path, std::move(c)); // the vector's buffer moves with it, unchanged
+    return chunk;
+}
+
+int64_t MixerDevice::play(const SoundClip& clip, float volume, bool loop) {
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return -1;
+    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (ch < 0 || ch >= static_cast<int>(owner_.size())) return -1;
+    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    int64_t handle = (++serial_ << kChannelBits) | ch;
+    owner_[static_cast<size_t>(ch)] = handle;
+    return handle;
+}
+
+void MixerDevice::stop(int64_t handle) {
+    if (handle < 0) return;
+    int ch = static_cast<int>(handle & ((1 << kChannelBits) - 1));
+    // The channel may have finished and been taken by a later sound; leave that one alone.
+    if (ch < static_cast<int>(owner_.size()) && owner_[static_cast<size_t>(ch)] == handle) {
+        Mix_HaltChannel(ch);
+        owner_[static_cast<size_t>(ch)] = -1;
+    }
+}
+
+void MixerDevice::stopAll() {
+    Mix_HaltChannel(-1);
+    std::fill(owner_.begin(), owner_.end(), -1);
+}
+
+} // namespace pf

@@ -11,11 +11,12 @@
 
 namespace pf {
 
-namespace {
-
+// The ids of one file (or template instance) as built: kept with the objects so they can be cloned.
 struct BuildScope {
-    std::unordered_map<std::string, GameObject*> ids;
+    std::unordered_map<std::string, Ref<GameObject>> ids;
 };
+
+namespace {
 
 class ApplyContext final : public RefContext {
 public:
@@ -27,7 +28,7 @@ public:
         std::getline(ss, first, '/');
         GameObject* o = nullptr;
         if (first == "self") o = &self_;
-        else if (auto it = scope_.ids.find(first); it != scope_.ids.end()) o = it->second;
+        else if (auto it = scope_.ids.find(first); it != scope_.ids.end()) o = it->second.get();
         if (!o) throw FieldError(fmt::format("no object with id \"{}\"", first));
         std::string rest;
         std::getline(ss, rest, '\0');
@@ -67,14 +68,15 @@ struct PendingValue {
 
 } // namespace
 
-std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, GameObject* parent) {
-    std::vector<std::unique_ptr<BuildScope>> scopes;
+std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, const Pose* rootPose,
+                                     const GameObject* like) {
     std::vector<PendingValue> pending;
     std::vector<Component*> made;
     std::vector<GameObject*> roots;
 
-    std::function<GameObject*(const ObjectDef&, GameObject*, BuildScope*, BuildScope*)> create =
-        [&](const ObjectDef& d, GameObject* par, BuildScope* scope, BuildScope* outer) -> GameObject* {
+    using ScopePtr = std::shared_ptr<BuildScope>;
+    std::function<GameObject*(const ObjectDef&, GameObject*, const ScopePtr&, const ScopePtr&)> create =
+        [&](const ObjectDef& d, GameObject* par, const ScopePtr& scope, const ScopePtr& outer) -> GameObject* {
         auto obj = std::make_unique<GameObject>(d.name);
         GameObject& o = *obj;
         attach(o);
@@ -87,17 +89,17 @@ std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, 
         o.localScale_ = d.scale;
         o.serial_ = nextTransformSerial();
         o.parent_ = par;
+        o.def_ = &d;
+        o.scope_ = scope;
+        o.outerScope_ = outer;
         if (par) par->children_.push_back(&o);
-        BuildScope* inner = scope;
-        BuildScope* innerOuter = outer;
+        // A clone's own parts take over its ids; ids of everything else still name the originals.
+        if (!d.id.empty()) scope->ids.insert_or_assign(d.id, Ref<GameObject>(&o));
+        ScopePtr inner = scope, innerOuter = outer;
         if (d.scopeRoot) {
-            if (!d.id.empty()) scope->ids.emplace(d.id, &o);
-            scopes.push_back(std::make_unique<BuildScope>());
-            inner = scopes.back().get();
+            inner = std::make_shared<BuildScope>();
             innerOuter = scope;
-            if (!d.innerId.empty()) inner->ids.emplace(d.innerId, &o);
-        } else if (!d.id.empty()) {
-            scope->ids.emplace(d.id, &o);
+            if (!d.innerId.empty()) inner->ids.emplace(d.innerId, Ref<GameObject>(&o));
         }
         for (auto& cd : d.components) {
             auto c = cd.type->create();
@@ -108,25 +110,29 @@ std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, 
             Component* cp = c.get();
             o.components_.push_back(std::move(c));
             made.push_back(cp);
-            for (auto& v : cd.values) pending.push_back({cp, &v, v.outer && innerOuter ? innerOuter : inner});
+            for (auto& v : cd.values) pending.push_back({cp, &v, (v.outer && innerOuter ? innerOuter : inner).get()});
         }
         for (auto& ch : d.children) create(ch, &o, inner, innerOuter);
         return &o;
     };
 
-    scopes.push_back(std::make_unique<BuildScope>());
-    BuildScope* top = scopes.back().get();
+    ScopePtr top = like && like->scope_ ? std::make_shared<BuildScope>(*like->scope_) : std::make_shared<BuildScope>();
+    ScopePtr topOuter = like ? like->outerScope_ : nullptr;
     for (const ObjectDef* d : defs) {
-        GameObject* r = create(*d, parent, top, nullptr);
-        if (!parent) roots_.push_back(r);
+        GameObject* r = create(*d, nullptr, top, topOuter);
+        roots_.push_back(r);
         roots.push_back(r);
+    }
+    if (rootPose && !roots.empty()) {
+        roots[0]->localPosition_ = rootPose->position;
+        roots[0]->localEuler_ = rootPose->euler;
     }
     for (auto& p : pending) {
         ApplyContext ctx(*this, *p.scope, p.component->gameObject());
         try {
             p.value->field->read(*p.component, p.value->value, ctx);
         } catch (const FieldError& e) {
-            // Checked at load time; reaching here means the scene changed under us.
+            // Checked at load time; a reference to an object destroyed since then lands here.
             reportError(fmt::format("object \"{}\": key \"{}.{}\": {}", p.component->gameObject().name(),
                                     p.component->typeInfo()->name, p.value->field->name, e.what()));
         }
@@ -137,7 +143,7 @@ std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, 
         c->created_ = true;
         guarded("created", [&] { c->onCreated(); });
     }
-    for (GameObject* r : roots) r->refreshActive(parent ? parent->activeInHierarchy() : true);
+    for (GameObject* r : roots) r->refreshActive(true);
     return roots;
 }
 

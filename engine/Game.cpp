@@ -9,6 +9,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Platform.h"
 
 namespace pf {
 
@@ -51,6 +52,13 @@ Game::~Game() {
 void Game::reportError(const std::string& message) {
     if (errorSink_) errorSink_(message);
 }
+
+Platform& Game::platform() {
+    if (!platform_) platform_ = std::make_unique<Platform>(*this);
+    return *platform_;
+}
+
+AdSdk& Game::ads() { return platform().ads(); }
 
 void Game::setTimeScale(float s) { time_.timeScale = std::max(0.0f, s); }
 
@@ -316,6 +324,7 @@ void Game::frame(float dt) {
     time_.sceneTime += time_.deltaTime;
     time_.unscaledTime += dt;
     ++time_.frameCount;
+    if (platform_) platform_->frameStarted(time_.unscaledTime);
 
     runFixedSteps();
     deliverPointer();
@@ -534,7 +543,7 @@ void Game::applySceneDef(const SceneDef& def) {
     gravity3d_ = def.gravity3d;
     std::vector<const ObjectDef*> defs;
     for (auto& o : def.objects) defs.push_back(&o);
-    build(defs, nullptr);
+    build(defs);
 }
 
 void Game::loadSceneNow(const std::string& name) {
@@ -558,26 +567,30 @@ void Game::addSceneFileObjects(const std::string& path) {
     const SceneDef& def = loader_->scene(path);
     std::vector<const ObjectDef*> defs;
     for (auto& o : def.objects) defs.push_back(&o);
-    build(defs, nullptr);
+    build(defs);
 }
 
 const Template& Game::loadTemplate(const std::string& name) { return loader_->templ(name); }
 
 GameObject* Game::instantiate(const TemplateRef& t, GameObject* parent) {
     if (!t) throw MissingReference("instantiate: empty template reference");
-    auto made = build({&t.tpl->root}, nullptr);
-    if (made.empty()) return nullptr;
+    auto made = build({&t.tpl->root});
     if (parent) made[0]->setParent(parent, true);
     return made[0];
 }
 
 GameObject* Game::instantiate(const TemplateRef& t, Vec3 position, Vec3 euler, GameObject* parent) {
     if (!t) throw MissingReference("instantiate: empty template reference");
-    ObjectDef root = t.tpl->root; // the pose must be in place before the clone wakes up
-    root.position = position;
-    root.rotation = euler;
-    auto made = build({&root}, nullptr);
-    if (made.empty()) return nullptr;
+    Pose pose{position, euler}; // in place before the clone wakes up
+    auto made = build({&t.tpl->root}, &pose);
+    if (parent) made[0]->setParent(parent, true);
+    return made[0];
+}
+
+GameObject* Game::instantiate(GameObject& original, Vec3 position, Vec3 euler, GameObject* parent) {
+    if (!original.def_) throw MissingReference("instantiate: \"" + original.name() + "\" was not built from a file");
+    Pose pose{position, euler};
+    auto made = build({original.def_}, &pose, &original);
     if (parent) made[0]->setParent(parent, true);
     return made[0];
 }

@@ -20,14 +20,19 @@
 namespace pf {
 
 class AudioSystem;
+class AdSdk;
 class Camera;
 class Physics2D;
+class Platform;
 class SceneLoader;
 
 struct GameOptions {
     std::string assetsDir = PINFALL_DEFAULT_ASSETS;
     /// Saved settings file; ":memory:" keeps them in memory (tests).
     std::string settingsPath = ":memory:";
+    /// The app's persistent data folder (ads.json, platform.json, shared screenshots); empty: a private
+    /// temporary folder that goes away with the game.
+    std::string dataDir;
     uint64_t seed = 1;
     int screenWidth = 540;
     int screenHeight = 960;
@@ -95,6 +100,10 @@ public:
     SettingsStore& settings() { return *settings_; }
     Input& input() { return input_; }
     Physics2D& physics() { return *physics_; }
+    /// The stand-ins for the phone's services (ads, share dialog, browser, data folder); made on first use.
+    Platform& platform();
+    /// The ad SDK stand-in, made on first use; its events arrive on its own thread.
+    AdSdk& ads();
     /// Sound: what plays and for how long (silent until a device is opened).
     AudioSystem& audio() { return *audio_; }
     [[nodiscard]] const GameTime& time() const { return time_; }
@@ -135,6 +144,10 @@ public:
     GameObject* instantiate(const TemplateRef& t, GameObject* parent = nullptr);
     /// Clones a template at a world position and Euler rotation.
     GameObject* instantiate(const TemplateRef& t, Vec3 position, Vec3 euler, GameObject* parent = nullptr);
+    /// Clones a live object as it was authored, at a world pose. References inside the original's
+    /// tree point into the clone; references to other objects stay with those objects. Objects made
+    /// by code (not from a file) cannot be cloned: throws MissingReference.
+    GameObject* instantiate(GameObject& original, Vec3 position, Vec3 euler, GameObject* parent = nullptr);
     /// Destroys the object (and its children) at the end of this frame, or `delay` seconds later.
     void destroy(GameObject& o, float delay = 0);
     /// Removes one component at the end of this frame.
@@ -225,8 +238,13 @@ public:
     void componentAdded(Component& c);
     void objectActivated(GameObject& o);
     void objectHierarchyChanged(GameObject& o);
-    /// Builds objects from definitions (scene load, template clone); returns the roots made.
-    std::vector<GameObject*> build(const std::vector<const ObjectDef*>& defs, GameObject* parent);
+    /// Builds objects from definitions (scene load, template clone); returns the roots made. With
+    /// `rootPose` the (single) root is placed there; with `like` ids resolve as around that object.
+    struct Pose {
+        Vec3 position, euler;
+    };
+    std::vector<GameObject*> build(const std::vector<const ObjectDef*>& defs, const Pose* rootPose = nullptr,
+                                   const GameObject* like = nullptr);
 
 private:
     friend class GameObject;
@@ -302,6 +320,8 @@ private:
     bool quitRequested_ = false;
     bool inFrame_ = false;
     std::map<std::type_index, std::shared_ptr<void>> caches_;
+    // Last, so it goes first: the ad SDK's worker is joined before anything its handlers could write to.
+    std::unique_ptr<Platform> platform_;
 };
 
 template <class T>

@@ -10,6 +10,8 @@
 namespace pf {
 
 class Component;
+struct ObjectDef;
+struct BuildScope;
 
 /// Layer that pointer picking ignores.
 inline constexpr int kIgnorePointerLayer = 2;
@@ -111,6 +113,9 @@ private:
     Vec3 localScale_{1, 1, 1};
     uint64_t serial_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    // Where the object came from, so that it can be cloned as authored.
+    const ObjectDef* def_ = nullptr;
+    std::shared_ptr<BuildScope> scope_, outerScope_;
 };
 
 } // namespace pf

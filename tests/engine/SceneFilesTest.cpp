@@ -41,6 +41,26 @@ TEST(SceneFiles, EveryFieldKindTemplatesAndOverrides) {
     EXPECT_NEAR(clone2->eulerAngles().z, 45.0f, 1e-3);
 }
 
+TEST(SceneFiles, CloningALiveObjectRemapsItsOwnPartsAndKeepsOuterReferences) {
+    auto g = makeGame();
+    g->setBuildList({});
+    g->loadSceneFileNow(fixture("scenes/fields.json"));
+    GameObject* placed = g->find("Placed");
+    placed->setLayer(2); // run-time state is not copied: a clone comes out as authored
+    GameObject* clone = g->instantiate(*placed, {7, 1, 0}, {});
+    ASSERT_NE(clone, placed);
+    EXPECT_EQ(clone->position(), Vec3(7, 1, 0));
+    EXPECT_EQ(clone->layer(), 0);
+    auto* inner = clone->findChild("Inner")->getComponent<FieldBag>();
+    EXPECT_EQ(inner->target.get(), clone);
+    EXPECT_FLOAT_EQ(inner->number, 9.0f);
+    EXPECT_EQ(inner->probe.get(), g->find("ProbeHolder")->getComponent<Probe>());
+    GameObject* again = g->instantiate(*clone, {0, 0, 0}, {});
+    EXPECT_EQ(again->findChild("Inner")->getComponent<FieldBag>()->target.get(), again) << "a clone can be cloned";
+    GameObject& made = g->createObject("by code");
+    EXPECT_THROW(g->instantiate(made, {}, {}), MissingReference);
+}
+
 TEST(SceneFiles, BadFilesAreRefusedWithFileObjectAndKey) {
     struct Case {
         const char* file;

@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace pf {
+
+class Registry;
+
+/// A force zone: every physics step while enabled, each dynamic body touching a collider of this
+/// object (normally a trigger) is pushed with `forceMagnitude` newtons along `forceAngle`, and slowed
+/// by `drag` (per second, times its mass).
+class AreaEffector2D : public Component {
+public:
+    /// Degrees, 0 = +x; turned with the object unless `useGlobalAngle`.
+    float forceAngle = 0;
+    bool useGlobalAngle = false;
+    float forceMagnitude = 0;
+    float drag = 0;
+    float angularDrag = 0;
+
+    [[nodiscard]] Vec2 forceDirection() const;
+    [[nodiscard]] std::string validate() const override;
+
+protected:
+    void onCreated() override;
+    void onRemoved() override;
+};
+
+enum class EffectorForceMode { Constant, InverseLinear, InverseSquared };
+
+/// A radial force zone: pushes each dynamic body touching a collider of this object away from the
+/// object's position (a negative magnitude pulls it in), every physics step while enabled. With
+/// inverse modes the force falls off with distance times `distanceScale`.
+class PointEffector2D : public Component {
+public:
+    float forceMagnitude = 0;
+    EffectorForceMode forceMode = EffectorForceMode::Constant;
+    float distanceScale = 1;
+    float drag = 0;
+    float angularDrag = 0;
+
+    /// The force on a body whose centre of mass is at `bodyPoint`.
+    [[nodiscard]] Vec2 forceAt(Vec2 bodyPoint) const;
+    [[nodiscard]] std::string validate() const override;
+
+protected:
+    void onCreated() override;
+    void onRemoved() override;
+};
+
+} // namespace pf

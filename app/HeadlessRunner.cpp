@@ -38,6 +38,7 @@ int runHeadless(const RunOptions& o) {
     go.seed = o.seed;
     try {
         go.settingsPath = settingsPathFor(o.dataDir);
+        go.dataDir = std::filesystem::path(go.settingsPath).parent_path().string();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 2;

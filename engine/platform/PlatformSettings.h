@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+namespace pf {
+
+/// Desktop counterparts of the phone's platform services; `<data dir>/platform.json` may override any
+/// of them with the member names below as keys.
+struct PlatformSettings {
+    /// The app's store listing page, opened from the main menu.
+    std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.pinfall.game";
+    std::string privacyPolicyUrl = "https://pinfall.example.com/privacy-policy.html";
+    /// Opens a shared picture; run with the picture's path as its one argument.
+    std::string viewerProgram = "xdg-open";
+
+    /// Overrides from a JSON file; a missing file changes nothing. Returns "" or what is wrong with the
+    /// file (naming it and the key), in which case no setting changes.
+    [[nodiscard]] std::string loadFile(const std::string& path);
+};
+
+} // namespace pf

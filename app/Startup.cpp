@@ -2,6 +2,7 @@
 
 #include "engine/Game.h"
 #include "engine/SceneLoader.h"
+#include "engine/render/Renderer.h"
 
 namespace pf {
 
@@ -16,6 +17,13 @@ void startGameFromFile(Game& game, const std::string& path) {
     game.loadSceneFileNow(path);
 }
 
-std::unique_ptr<FrameDrawer> createOffscreenDrawer(Game&) { return nullptr; }
+std::unique_ptr<FrameDrawer> createOffscreenDrawer(Game& game) {
+    try {
+        return Renderer::createOffscreen(game);
+    } catch (const std::exception& e) {
+        game.reportError(e.what());
+        return nullptr;
+    }
+}
 
 } // namespace pf

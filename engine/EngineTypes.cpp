@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/FieldCodecs.h"
 #include "engine/Registry.h"
+#include "engine/render/DrawingTypes.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
 
@@ -10,6 +11,7 @@ namespace pf {
 
 void registerEngineTypes(Registry& r) {
     r.add<Camera>("Camera").field("orthographicSize", &Camera::orthographicSize).field("background", &Camera::background);
+    registerDrawingTypes(r);
     registerAnimationTypes(r);
     registerAudioTypes(r);
 }

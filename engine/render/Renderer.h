@@ -10,9 +10,9 @@ struct SDL_Window;
 
 namespace pf {
 
-class DrawList;
-class PictureTextures;
-class TextTextures;
+class CanvasDrawer;
+class Painter;
+class WorldDrawer;
 
 /// Draws the game with an SDL_Renderer: the world through the main camera (parts in sortingOrder, ties
 /// in hierarchy order), then the UI canvases in their sortingOrder. The game's screen is the 9:16
@@ -33,24 +33,28 @@ public:
     std::string capture(const std::string& pngPath) override;
     /// Window mode: where the game's screen sits in the window (letterbox), in window pixels.
     void setViewport(int x, int y, int w, int h);
-    /// Whether to present the frame (window mode) after drawing.
-    void setPresent(bool present) { present_ = present; }
+    /// The largest 9:16 rectangle centred in a window of w × h pixels: {x, y, width, height}.
+    struct Viewport {
+        int x, y, w, h;
+    };
+    [[nodiscard]] static Viewport letterbox(int windowW, int windowH);
     /// Textures made so far (pictures at their pixel sizes and texts); for tests and benchmarks.
     [[nodiscard]] size_t cachedTextures() const;
 
 private:
-    Renderer(SDL_Renderer* renderer, SDL_Surface* target);
-    void drawWorld(Game& game);
-    void drawCanvases(Game& game);
+    Renderer() = default;
+    void makeOffscreen(int w, int h);
+    void dropOffscreen();
+    void makeDrawers();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Surface* target_ = nullptr; // owned in off-screen mode
     bool ownsRenderer_ = false;
-    bool present_ = false;
     int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;
-    std::unique_ptr<PictureTextures> pictures_;
-    std::unique_ptr<TextTextures> texts_;
+    std::unique_ptr<Painter> painter_;
+    std::unique_ptr<WorldDrawer> world_;
+    std::unique_ptr<CanvasDrawer> canvases_;
 };
 
 } // namespace pf

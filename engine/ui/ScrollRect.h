@@ -43,8 +43,6 @@ private:
     bool dragging_ = false;
     Vec2 lastPointer_{};
     Vec2 velocity_{};
-    Vec2 dragVelocity_{};
-    uint64_t lastDragFrame_ = 0;
 };
 
 } // namespace pf

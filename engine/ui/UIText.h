@@ -11,7 +11,7 @@ namespace pf {
 class UIText : public Component {
 public:
     std::string text;
-    /// Line height in reference pixels.
+    /// Letter size (the em) in reference pixels.
     float fontSize = 48.0f;
     Color color = Color::white();
     TextAlignment alignment = TextAlignment::Center;

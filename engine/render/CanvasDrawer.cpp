@@ -1,0 +1,90 @@
+#include "engine/render/CanvasDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Game.h"
+#include "engine/render/Painter.h"
+#include "engine/render/PictureInfo.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+
+namespace pf {
+
+namespace {
+
+Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.right(), b.right()), y1 = std::min(a.top(), b.top());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+} // namespace
+
+void CanvasDrawer::draw(Game& game) {
+    width_ = static_cast<float>(game.screenWidth());
+    height_ = static_cast<float>(game.screenHeight());
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : game.findObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    ScreenRect full{0, 0, width_, height_};
+    for (Canvas* c : canvases) drawTree(game, c->gameObject(), full, c->scaleFactor());
+    SDL_RenderSetClipRect(painter_.renderer(), nullptr);
+}
+
+void CanvasDrawer::setClip(const ScreenRect& clip) {
+    if (clip.x <= 0 && clip.y <= 0 && clip.right() >= width_ && clip.top() >= height_) {
+        SDL_RenderSetClipRect(painter_.renderer(), nullptr);
+        return;
+    }
+    int x0 = static_cast<int>(std::floor(clip.x)), x1 = static_cast<int>(std::ceil(clip.right()));
+    int y0 = static_cast<int>(std::floor(height_ - clip.top())), y1 = static_cast<int>(std::ceil(height_ - clip.y));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(painter_.renderer(), &r);
+}
+
+void CanvasDrawer::drawTree(Game& game, GameObject& o, const ScreenRect& clip, float scale) {
+    if (!o.activeInHierarchy() || clip.w <= 0 || clip.h <= 0) return;
+    ScreenRect inner = clip;
+    if (auto* rt = o.getComponent<RectTransform>(); rt || o.getComponent<Canvas>()) {
+        ScreenRect r = rt ? rt->screenRect() : o.getComponent<Canvas>()->screenRect();
+        SDL_FPoint centre = toScreen(r.center());
+        float angle = o.getComponent<Canvas>() ? 0.0f : o.eulerAngles().z;
+        setClip(clip);
+        for (auto* img : o.getComponents<UIImage>()) {
+            if (!img->enabled()) continue;
+            Color tint = img->color;
+            if (auto* b = o.getComponent<UIButton>(); b && b->enabled()) tint = multiply(tint, b->stateTint());
+            if (!img->picture) {
+                painter_.quad(centre, r.w, r.h, angle, tint);
+                continue;
+            }
+            Vec2 natural = pictureSize(game, img->picture.path);
+            float w = r.w, h = r.h;
+            if (img->preserveAspect && natural.x > 0 && natural.y > 0) {
+                float k = std::min(w / natural.x, h / natural.y);
+                w = natural.x * k;
+                h = natural.y * k;
+            }
+            painter_.image(painter_.pictures().picture(img->picture.path, natural, {w, h}), centre, w, h, angle, tint);
+        }
+        for (auto* t : o.getComponents<UIText>()) {
+            if (!t->enabled()) continue;
+            float x = t->alignment == TextAlignment::Left ? r.x : (t->alignment == TextAlignment::Right ? r.right() : r.center().x);
+            int px = static_cast<int>(std::lround(t->fontSize * scale * std::abs(o.lossyScale().y)));
+            painter_.text(t->text, toScreen({x, r.center().y}), px, t->bold, t->alignment, t->color, angle);
+        }
+        if (auto* sr = o.getComponent<ScrollRect>(); sr && sr->enabled()) inner = intersect(clip, r);
+    }
+    for (auto* c : o.children())
+        if (!c->getComponent<Canvas>()) drawTree(game, *c, inner, scale);
+}
+
+} // namespace pf

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/Math.h"
+#include "engine/render/PictureTextures.h"
+#include "engine/render/StripMesh.h"
+#include "engine/render/TextAlignment.h"
+#include "engine/render/TextTextures.h"
+
+namespace pf {
+
+/// The drawing primitives the world and the UI share, in SDL pixels (y down) of the game's screen:
+/// tinted and turned pictures, filled quads, strips and lines of text. Owns the texture caches.
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* renderer) : renderer_(renderer), pictures_(renderer), texts_(renderer) {}
+
+    [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+    PictureTextures& pictures() { return pictures_; }
+    TextTextures& texts() { return texts_; }
+
+    /// `angle` in degrees counter-clockwise as the world counts it.
+    void image(const PictureTextures::Image& img, SDL_FPoint centre, float w, float h, float angle, Color tint,
+               bool flipX = false, bool flipY = false);
+    void quad(SDL_FPoint centre, float w, float h, float angle, Color color);
+    void strip(std::vector<StripMesh::Point> points, bool roundCaps);
+    /// Lines split at '\n'; the block's middle (cap tops of the first line to the last baseline) sits at
+    /// `anchor`, lines start at, centre on or end at anchor.x. Turned about the anchor.
+    void text(const std::string& text, SDL_FPoint anchor, int pixelSize, bool bold, TextAlignment align, Color color,
+              float angle);
+    void endFrame();
+
+private:
+    SDL_Renderer* renderer_;
+    PictureTextures pictures_;
+    TextTextures texts_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+} // namespace pf

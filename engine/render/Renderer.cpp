@@ -1,0 +1,128 @@
+#include "engine/render/Renderer.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/Camera.h"
+#include "engine/render/CanvasDrawer.h"
+#include "engine/render/Painter.h"
+#include "engine/render/WorldDrawer.h"
+
+namespace pf {
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(Game& game) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->makeOffscreen(game.screenWidth(), game.screenHeight());
+    return r;
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Window* window) : renderer_(renderer), window_(window) { makeDrawers(); }
+
+Renderer::~Renderer() {
+    canvases_.reset();
+    world_.reset();
+    painter_.reset();
+    dropOffscreen();
+}
+
+void Renderer::makeOffscreen(int w, int h) {
+    canvases_.reset();
+    world_.reset();
+    painter_.reset();
+    dropOffscreen();
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!target_) throw std::runtime_error(std::string("cannot make an off-screen surface: ") + SDL_GetError());
+    renderer_ = SDL_CreateSoftwareRenderer(target_);
+    if (!renderer_) {
+        SDL_FreeSurface(target_);
+        target_ = nullptr;
+        throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
+    }
+    ownsRenderer_ = true;
+    viewX_ = viewY_ = 0;
+    viewW_ = w;
+    viewH_ = h;
+    makeDrawers();
+}
+
+void Renderer::dropOffscreen() {
+    if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
+    if (ownsRenderer_) renderer_ = nullptr;
+    ownsRenderer_ = false;
+    if (target_) SDL_FreeSurface(target_);
+    target_ = nullptr;
+}
+
+void Renderer::makeDrawers() {
+    painter_ = std::make_unique<Painter>(renderer_);
+    world_ = std::make_unique<WorldDrawer>(*painter_);
+    canvases_ = std::make_unique<CanvasDrawer>(*painter_);
+}
+
+void Renderer::setViewport(int x, int y, int w, int h) {
+    viewX_ = x;
+    viewY_ = y;
+    viewW_ = w;
+    viewH_ = h;
+}
+
+Renderer::Viewport Renderer::letterbox(int ww, int wh) {
+    ww = std::max(1, ww);
+    wh = std::max(1, wh);
+    // 9:16, as wide as fits.
+    int w = ww, h = static_cast<int>(std::lround(ww * 16.0 / 9.0));
+    if (h > wh) {
+        h = wh;
+        w = std::max(1, static_cast<int>(std::lround(wh * 9.0 / 16.0)));
+    }
+    return {(ww - w) / 2, (wh - h) / 2, w, h};
+}
+
+size_t Renderer::cachedTextures() const { return painter_ ? painter_->pictures().size() + painter_->texts().size() : 0; }
+
+void Renderer::drawFrame(Game& game) {
+    if (target_ && (target_->w != game.screenWidth() || target_->h != game.screenHeight()))
+        makeOffscreen(game.screenWidth(), game.screenHeight());
+    if (!window_) {
+        viewW_ = game.screenWidth();
+        viewH_ = game.screenHeight();
+    }
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect view{viewX_, viewY_, viewW_, viewH_};
+    SDL_RenderSetViewport(renderer_, &view);
+
+    Color bg = Color::black();
+    if (Camera* cam = game.mainCamera()) bg = cam->background;
+    SDL_Color b = StripMesh::toSdl(bg);
+    SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
+    SDL_Rect all{0, 0, viewW_, viewH_};
+    SDL_RenderFillRect(renderer_, &all);
+
+    world_->draw(game);
+    canvases_->draw(game);
+    painter_->endFrame();
+}
+
+std::string Renderer::capture(const std::string& pngPath) {
+    if (target_) {
+        if (IMG_SavePNG(target_, pngPath.c_str()) != 0) return IMG_GetError();
+        return {};
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, viewW_, viewH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return SDL_GetError();
+    SDL_Rect r{0, 0, viewW_, viewH_};
+    std::string err;
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) err = SDL_GetError();
+    else if (IMG_SavePNG(s, pngPath.c_str()) != 0) err = IMG_GetError();
+    SDL_FreeSurface(s);
+    return err;
+}
+
+} // namespace pf

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace pf {
+
+/// Lines of text rendered white for one SDL_Renderer (tinted when drawn), in DejaVu Sans at whole pixel
+/// sizes. Fonts and lines are kept while in use; a line not drawn for a while is let go.
+class TextTextures {
+public:
+    struct Line {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    /// Cap height over the em of DejaVu Sans.
+    static constexpr float kCapHeight = 0.729f;
+
+    explicit TextTextures(SDL_Renderer* renderer);
+    ~TextTextures();
+    TextTextures(const TextTextures&) = delete;
+    TextTextures& operator=(const TextTextures&) = delete;
+
+    /// Empty when the font is missing or the line is empty.
+    Line line(const std::string& text, int pixelSize, bool bold);
+    /// Distance between baselines; 0 when the font is missing.
+    int lineSkip(int pixelSize, bool bold);
+    /// Top of a rendered line to its baseline.
+    int ascent(int pixelSize, bool bold);
+    void endFrame(int frames = 60);
+    [[nodiscard]] size_t size() const { return lines_.size(); }
+
+private:
+    TTF_Font* font(int pixelSize, bool bold);
+    struct Entry {
+        Line line;
+        uint64_t used = 0;
+    };
+
+    SDL_Renderer* renderer_;
+    bool ttf_ = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, std::string>, Entry> lines_;
+    uint64_t frame_ = 0;
+};
+
+} // namespace pf

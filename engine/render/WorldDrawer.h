@@ -1,0 +1,38 @@
+#pragma once
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/Math.h"
+
+namespace pf {
+
+class Component;
+class Game;
+class Painter;
+
+/// Draws the world's parts through the main camera: sprites, line strips, trails, world text and
+/// particles, in sortingOrder with ties in hierarchy order.
+class WorldDrawer {
+public:
+    explicit WorldDrawer(Painter& painter) : painter_(painter) {}
+    void draw(Game& game);
+
+private:
+    [[nodiscard]] SDL_FPoint toScreen(Vec2 world) const {
+        return {(world.x - camera_.x) * ppu_ + width_ * 0.5f, height_ * 0.5f - (world.y - camera_.y) * ppu_};
+    }
+    void drawPart(Game& game, Component& c);
+
+    Painter& painter_;
+    Vec2 camera_{};
+    float ppu_ = 1;
+    float width_ = 0, height_ = 0;
+    struct Entry {
+        int order;
+        Component* part;
+    };
+    std::vector<Entry> parts_;
+};
+
+} // namespace pf

@@ -1,0 +1,7 @@
+#include "engine/ui/UIImage.h"
+
+namespace pf {
+
+std::string UIImage::validate() const { return {}; }
+
+} // namespace pf

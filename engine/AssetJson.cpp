@@ -16,14 +16,17 @@ std::string shown(const Json& j) {
     return s.size() > 40 ? s.substr(0, 37) + "..." : s;
 }
 
-std::string join(const std::string& where, const std::string& key) { return where.empty() ? key : where + "." + key; }
+std::string join(const std::string& where, const std::string& key) {
+    return where.empty() ? key : where + "." + key;
+}
 
 void onlyKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys) {
     if (!j.is_object()) fail(where.empty() ? "(file)" : where, "expected an object, got " + shown(j));
     for (auto& [k, v] : j.items())
         if (std::none_of(keys.begin(), keys.end(), [&](const char* a) { return k == a; })) {
             std::string known;
-            for (auto* a : keys) known += fmt::format("{}\"{}\"", known.empty() ? "" : ", ", a);
+            for (auto* a : keys)
+                known += fmt::format("{}\"{}\"", known.empty() ? "" : ", ", a);
             fail(join(where, k), "unknown key (known: " + known + ")");
         }
 }
@@ -31,7 +34,8 @@ void onlyKeys(const Json& j, const std::string& where, std::initializer_list<con
 float number(const Json& j, const std::string& key, float lo, float hi) {
     if (!j.is_number()) fail(key, "expected a number, got " + shown(j));
     float v = j.get<float>();
-    if (!std::isfinite(v) || v < lo || v > hi) fail(key, fmt::format("expected a number from {} to {}, got {}", lo, hi, shown(j)));
+    if (!std::isfinite(v) || v < lo || v > hi)
+        fail(key, fmt::format("expected a number from {} to {}, got {}", lo, hi, shown(j)));
     return v;
 }
 

@@ -22,7 +22,8 @@ const AnimationController& AnimationLibrary::controller(const std::string& name,
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
         auto cut = what.find("] ");
-        throw FieldError(fmt::format("animation \"{}\" ({}): {}", name, path, cut == std::string::npos ? what : what.substr(cut + 2)));
+        throw FieldError(fmt::format("animation \"{}\" ({}): {}", name, path,
+                                     cut == std::string::npos ? what : what.substr(cut + 2)));
     } catch (const FieldError& e) {
         throw FieldError(fmt::format("animation \"{}\" ({}): {}", name, path, e.what()));
     }

@@ -18,26 +18,34 @@ constexpr float kBig = 1e6f;
 
 AnimProperty property(const Json& j, const std::string& key) {
     static constexpr std::pair<AnimProperty, const char*> names[] = {
-        {AnimProperty::Position, "position"}, {AnimProperty::Rotation, "rotation"},
-        {AnimProperty::Scale, "scale"},       {AnimProperty::Tint, "tint"},
-        {AnimProperty::AnchoredPosition, "anchoredPosition"}, {AnimProperty::Active, "active"}};
+        {AnimProperty::Position, "position"},
+        {AnimProperty::Rotation, "rotation"},
+        {AnimProperty::Scale, "scale"},
+        {AnimProperty::Tint, "tint"},
+        {AnimProperty::AnchoredPosition, "anchoredPosition"},
+        {AnimProperty::Active, "active"}};
     if (j.is_string())
         for (auto& [p, n] : names)
             if (j.get<std::string>() == n) return p;
-    fail(key, "expected one of \"position\", \"rotation\", \"scale\", \"tint\", \"anchoredPosition\", \"active\", got " + shown(j));
+    fail(key, "expected one of \"position\", \"rotation\", \"scale\", \"tint\", \"anchoredPosition\", "
+              "\"active\", got " +
+                  shown(j));
 }
 
-std::array<float, 4> vector(const Json& j, const std::string& key, size_t minSize, size_t maxSize, float missing,
-                            const char* expected) {
-    if (!j.is_array() || j.size() < minSize || j.size() > maxSize) fail(key, fmt::format("expected {}, got {}", expected, shown(j)));
+std::array<float, 4> vector(const Json& j, const std::string& key, size_t minSize, size_t maxSize,
+                            float missing, const char* expected) {
+    if (!j.is_array() || j.size() < minSize || j.size() > maxSize)
+        fail(key, fmt::format("expected {}, got {}", expected, shown(j)));
     std::array<float, 4> v{missing, missing, missing, missing};
-    for (size_t i = 0; i < j.size(); ++i) v[i] = number(j[i], key, -kBig, kBig);
+    for (size_t i = 0; i < j.size(); ++i)
+        v[i] = number(j[i], key, -kBig, kBig);
     return v;
 }
 
 std::array<float, 4> keyValue(AnimProperty p, const Json& j, const std::string& key) {
     switch (p) {
-    case AnimProperty::Position: return vector(j, key, 2, 3, 0, "[x, y] or [x, y, z]");
+    case AnimProperty::Position:
+        return vector(j, key, 2, 3, 0, "[x, y] or [x, y, z]");
     case AnimProperty::Rotation:
         if (j.is_number()) return {0, 0, number(j, key, -kBig, kBig), 0};
         return vector(j, key, 2, 3, 0, "an angle about z in degrees, or [x, y, z]");
@@ -47,8 +55,10 @@ std::array<float, 4> keyValue(AnimProperty p, const Json& j, const std::string& 
             return {s, s, s, 0};
         }
         return vector(j, key, 2, 3, 1, "a number, [x, y] or [x, y, z]");
-    case AnimProperty::AnchoredPosition: return vector(j, key, 2, 2, 0, "[x, y] in reference pixels");
-    case AnimProperty::Active: return {flag(j, key) ? 1.0f : 0.0f, 0, 0, 0};
+    case AnimProperty::AnchoredPosition:
+        return vector(j, key, 2, 2, 0, "[x, y] in reference pixels");
+    case AnimProperty::Active:
+        return {flag(j, key) ? 1.0f : 0.0f, 0, 0, 0};
     case AnimProperty::Tint:
         try {
             Color c = parseColor(j);
@@ -71,7 +81,8 @@ AnimTrack track(const Json& j, const std::string& where, float& end) {
     const Json& keys = j["keys"];
     for (size_t i = 0; i < keys.size(); ++i) {
         std::string key = fmt::format("{}.keys[{}]", where, i);
-        if (!keys[i].is_array() || keys[i].size() != 2) fail(key, "expected [time, value], got " + shown(keys[i]));
+        if (!keys[i].is_array() || keys[i].size() != 2)
+            fail(key, "expected [time, value], got " + shown(keys[i]));
         AnimKey k;
         k.time = number(keys[i][0], key, 0, kMaxTime);
         if (!t.keys.empty() && k.time < t.keys.back().time)
@@ -110,7 +121,8 @@ int stateRef(const std::vector<std::string>& names, const Json& j, const std::st
     auto it = std::find(names.begin(), names.end(), n);
     if (it == names.end()) {
         std::string known;
-        for (auto& s : names) known += fmt::format("{}\"{}\"", known.empty() ? "" : ", ", s);
+        for (auto& s : names)
+            known += fmt::format("{}\"{}\"", known.empty() ? "" : ", ", s);
         fail(key, fmt::format("no state \"{}\" (states: {})", n, known));
     }
     return static_cast<int>(it - names.begin());
@@ -127,10 +139,12 @@ AnimationController parseAnimationController(const Json& j, const Registry& regi
     std::vector<std::string> names;
     for (size_t i = 0; i < states.size(); ++i) {
         std::string where = fmt::format("states[{}]", i);
-        if (!states[i].is_object() || !states[i].contains("name")) fail(where + ".name", "every state needs a name");
+        if (!states[i].is_object() || !states[i].contains("name"))
+            fail(where + ".name", "every state needs a name");
         std::string n = text(states[i]["name"], where + ".name");
         if (n.empty()) fail(where + ".name", "a state name cannot be empty");
-        if (std::find(names.begin(), names.end(), n) != names.end()) fail(where + ".name", fmt::format("a second state \"{}\"", n));
+        if (std::find(names.begin(), names.end(), n) != names.end())
+            fail(where + ".name", fmt::format("a second state \"{}\"", n));
         names.push_back(n);
     }
 
@@ -152,13 +166,17 @@ AnimationController parseAnimationController(const Json& j, const Registry& regi
         if (s.contains("events")) {
             if (!s["events"].is_array()) fail(where + ".events", "expected a list of events");
             for (size_t k = 0; k < s["events"].size(); ++k)
-                st.events.push_back(event(s["events"][k], fmt::format("{}.events[{}]", where, k), registry, end));
-            std::stable_sort(st.events.begin(), st.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
+                st.events.push_back(
+                    event(s["events"][k], fmt::format("{}.events[{}]", where, k), registry, end));
+            std::stable_sort(st.events.begin(), st.events.end(),
+                             [](auto& a, auto& b) { return a.time < b.time; });
         }
         st.length = end;
         if (s.contains("length")) {
             st.length = number(s["length"], where + ".length", 0, kMaxTime);
-            if (end > st.length) fail(where + ".length", fmt::format("a key or event at {} s lies past the end ({} s)", end, st.length));
+            if (end > st.length)
+                fail(where + ".length",
+                     fmt::format("a key or event at {} s lies past the end ({} s)", end, st.length));
         }
         if (st.loop && st.length <= 0) fail(where + ".length", "a looping state needs a length above 0");
         if (s.contains("next") && !s["next"].is_null()) {
@@ -171,13 +189,15 @@ AnimationController parseAnimationController(const Json& j, const Registry& regi
 
     if (j.contains("transitions")) {
         const Json& ts = j["transitions"];
-        if (!ts.is_array()) fail("transitions", "expected a list of {\"from\": state, \"trigger\": name, \"to\": state}");
+        if (!ts.is_array())
+            fail("transitions", "expected a list of {\"from\": state, \"trigger\": name, \"to\": state}");
         for (size_t i = 0; i < ts.size(); ++i) {
             std::string where = fmt::format("transitions[{}]", i);
             onlyKeys(ts[i], where, {"from", "trigger", "to"});
             AnimTransition t;
             if (ts[i].contains("from")) t.from = stateRef(names, ts[i]["from"], where + ".from");
-            if (!ts[i].contains("trigger")) fail(where + ".trigger", "a transition needs the trigger that fires it");
+            if (!ts[i].contains("trigger"))
+                fail(where + ".trigger", "a transition needs the trigger that fires it");
             t.trigger = text(ts[i]["trigger"], where + ".trigger");
             if (t.trigger.empty()) fail(where + ".trigger", "a trigger name cannot be empty");
             if (!ts[i].contains("to")) fail(where + ".to", "a transition needs the state it leads to");

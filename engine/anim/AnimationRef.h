@@ -17,8 +17,7 @@ struct AnimationRef {
 };
 
 /// Reads the whole controller file while the scene is checked, so a bad one stops the load.
-template <>
-struct FieldCodec<AnimationRef> {
+template <> struct FieldCodec<AnimationRef> {
     static std::string kind() { return "an animation controller name"; }
     static void read(const Json& j, AnimationRef& v, RefContext& ctx) {
         if (j.is_null()) {

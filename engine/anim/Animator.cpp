@@ -43,7 +43,9 @@ void Animator::setTrigger(const std::string& name) {
     if (!triggerSet(name)) triggers_.push_back(name);
 }
 
-void Animator::resetTrigger(const std::string& name) { std::erase(triggers_, name); }
+void Animator::resetTrigger(const std::string& name) {
+    std::erase(triggers_, name);
+}
 
 bool Animator::triggerSet(const std::string& name) const {
     return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
@@ -52,8 +54,8 @@ bool Animator::triggerSet(const std::string& name) const {
 void Animator::play(const std::string& stateName) {
     int i = controller ? controller.controller->stateIndex(stateName) : -1;
     if (i < 0) {
-        game().reportError(fmt::format("animator on \"{}\": no state \"{}\" in animation \"{}\"", gameObject().name(),
-                                       stateName, controller.name));
+        game().reportError(fmt::format("animator on \"{}\": no state \"{}\" in animation \"{}\"",
+                                       gameObject().name(), stateName, controller.name));
         return;
     }
     enter(i);
@@ -113,9 +115,9 @@ bool Animator::fireEvents(float from, float to) {
                         break;
                     }
             if (!c) {
-                game().reportError(fmt::format("animation \"{}\" state \"{}\": the event at {} s finds no {} on \"{}\"",
-                                               controller.name, s->name, e.time, e.type,
-                                               e.path.empty() ? gameObject().name() : e.path));
+                game().reportError(fmt::format(
+                    "animation \"{}\" state \"{}\": the event at {} s finds no {} on \"{}\"", controller.name,
+                    s->name, e.time, e.type, e.path.empty() ? gameObject().name() : e.path));
                 continue;
             }
             game().callOperation(*c, e.op, e.arg);
@@ -134,9 +136,15 @@ void Animator::applyPose() {
         if (!o) continue;
         auto v = track.sample(t);
         switch (track.property) {
-        case AnimProperty::Position: o->setLocalPosition({v[0], v[1], v[2]}); break;
-        case AnimProperty::Rotation: o->setLocalEulerAngles({v[0], v[1], v[2]}); break;
-        case AnimProperty::Scale: o->setLocalScale({v[0], v[1], v[2]}); break;
+        case AnimProperty::Position:
+            o->setLocalPosition({v[0], v[1], v[2]});
+            break;
+        case AnimProperty::Rotation:
+            o->setLocalEulerAngles({v[0], v[1], v[2]});
+            break;
+        case AnimProperty::Scale:
+            o->setLocalScale({v[0], v[1], v[2]});
+            break;
         case AnimProperty::Tint: {
             Color c{v[0], v[1], v[2], v[3]};
             if (auto* r = o->getComponent<SpriteRenderer>()) r->color = c;

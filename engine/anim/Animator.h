@@ -12,7 +12,7 @@ namespace pf {
 /// while enabled and active; switched back on, it starts again from the default state. Removing it
 /// leaves the object in its last pose.
 class Animator : public Component {
-public:
+  public:
     AnimationRef controller;
 
     /// Sets a trigger; it stays set until a transition takes it (or resetTrigger).
@@ -23,19 +23,21 @@ public:
     void play(const std::string& stateName);
     /// "" without a controller.
     [[nodiscard]] const std::string& currentStateName() const;
-    [[nodiscard]] bool isInState(const std::string& stateName) const { return currentStateName() == stateName; }
+    [[nodiscard]] bool isInState(const std::string& stateName) const {
+        return currentStateName() == stateName;
+    }
     /// Time in the current state over its clip length: 0 at entry, 1 at the end, counting on past 1
     /// (a looping clip's whole part is the number of loops done).
     [[nodiscard]] float normalizedTime() const;
     /// Seconds spent in the current state (scaled by the state's speed).
     [[nodiscard]] float stateTime() const { return time_; }
 
-protected:
+  protected:
     [[nodiscard]] bool ticks() const override { return true; }
     void frameTick(float dt) override;
     void onActiveChanged(bool active) override;
 
-private:
+  private:
     [[nodiscard]] const AnimState* state() const;
     void enter(int index);
     bool takeTrigger();
@@ -47,9 +49,9 @@ private:
 
     int state_ = -1;
     float time_ = 0;
-    bool fresh_ = true;      ///< entered, nothing of the state played yet
+    bool fresh_ = true; ///< entered, nothing of the state played yet
     bool wasActive_ = false;
-    uint64_t entries_ = 0;   ///< bumped on every state change, so an event can tell it moved us
+    uint64_t entries_ = 0; ///< bumped on every state change, so an event can tell it moved us
     std::vector<std::string> triggers_;
 };
 

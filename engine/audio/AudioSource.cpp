@@ -22,9 +22,13 @@ void AudioSource::stop() {
     voice_ = 0;
 }
 
-bool AudioSource::isPlaying() const { return voice_ && attached() && game().audio().isPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return voice_ && attached() && game().audio().isPlaying(voice_);
+}
 
-float AudioSource::clipLength() const { return attached() ? game().audio().clipLength(clip) : 0.0f; }
+float AudioSource::clipLength() const {
+    return attached() ? game().audio().clipLength(clip) : 0.0f;
+}
 
 std::string AudioSource::validate() const {
     if (volume < 0 || volume > 1) return "volume goes from 0 to 1";
@@ -32,10 +36,14 @@ std::string AudioSource::validate() const {
 }
 
 void AudioSource::onActiveChanged(bool active) {
-    if (active && playOnAwake && clip) play();
-    else if (!active) stop();
+    if (active && playOnAwake && clip)
+        play();
+    else if (!active)
+        stop();
 }
 
-void AudioSource::onRemoved() { stop(); }
+void AudioSource::onRemoved() {
+    stop();
+}
 
 } // namespace pf

@@ -23,10 +23,13 @@ std::string AudioSystem::openDevice() {
 
 void AudioSystem::closeDevice() {
     device_.reset();
-    for (auto& a : active_) a.handle = -1;
+    for (auto& a : active_)
+        a.handle = -1;
 }
 
-bool AudioSystem::alive(const Active& a) const { return a.loop || game_.time().time < a.end; }
+bool AudioSystem::alive(const Active& a) const {
+    return a.loop || game_.time().time < a.end;
+}
 
 void AudioSystem::prune() {
     std::erase_if(active_, [&](const Active& a) { return !alive(a); });
@@ -41,7 +44,8 @@ AudioSystem::Voice AudioSystem::play(const SoundRef& ref, float volume, bool loo
     if (device_) a.handle = device_->play(clip, volume, loop);
     active_.push_back(a);
     // A long session must not grow without bound; tests read far fewer than this.
-    if (history_.size() >= kHistoryLimit) history_.erase(history_.begin(), history_.begin() + kHistoryLimit / 4);
+    if (history_.size() >= kHistoryLimit)
+        history_.erase(history_.begin(), history_.begin() + kHistoryLimit / 4);
     history_.push_back({clip.name, game_.time().time, volume, loop});
     return a.id;
 }
@@ -67,20 +71,25 @@ void AudioSystem::stopAll() {
 }
 
 bool AudioSystem::isPlaying(Voice v) const {
-    return std::any_of(active_.begin(), active_.end(), [&](const Active& a) { return a.id == v && alive(a); });
+    return std::any_of(active_.begin(), active_.end(),
+                       [&](const Active& a) { return a.id == v && alive(a); });
 }
 
 int AudioSystem::playingCount() const {
-    return static_cast<int>(std::count_if(active_.begin(), active_.end(), [&](const Active& a) { return alive(a); }));
+    return static_cast<int>(
+        std::count_if(active_.begin(), active_.end(), [&](const Active& a) { return alive(a); }));
 }
 
 std::vector<std::string> AudioSystem::played() const {
     std::vector<std::string> names;
     names.reserve(history_.size());
-    for (auto& p : history_) names.push_back(p.name);
+    for (auto& p : history_)
+        names.push_back(p.name);
     return names;
 }
 
-float AudioSystem::clipLength(const SoundRef& clip) { return clip ? library_.clip(clip).length : 0.0f; }
+float AudioSystem::clipLength(const SoundRef& clip) {
+    return clip ? library_.clip(clip).length : 0.0f;
+}
 
 } // namespace pf

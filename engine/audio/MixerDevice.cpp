@@ -36,7 +36,8 @@ std::unique_ptr<MixerDevice> MixerDevice::open(std::string& error) {
 
 MixerDevice::~MixerDevice() {
     Mix_HaltChannel(-1);
-    for (auto& [path, c] : chunks_) Mix_FreeChunk(c.chunk);
+    for (auto& [path, c] : chunks_)
+        Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -48,9 +49,11 @@ Mix_Chunk* MixerDevice::chunkFor(const SoundClip& clip) {
     std::vector<float> mono = synthesize(clip, rate_);
     c.samples.reserve(mono.size() * static_cast<size_t>(channels_));
     for (float s : mono)
-        for (int ch = 0; ch < channels_; ++ch) c.samples.push_back(static_cast<int16_t>(std::lround(s * 32767.0f)));
+        for (int ch = 0; ch < channels_; ++ch)
+            c.samples.push_back(static_cast<int16_t>(std::lround(s * 32767.0f)));
     if (c.samples.empty()) c.samples.assign(static_cast<size_t>(channels_), 0);
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()), static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
+                                static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
     if (!c.chunk) return nullptr;
     Mix_Chunk* chunk = c.chunk;
     chunks_.emplace(clip.path, std::move(c)); // the vector's buffer moves with it, unchanged

@@ -12,7 +12,7 @@ namespace pf {
 
 /// Sound through SDL_mixer. Clips are synthesised at the device's rate on first play and kept.
 class MixerDevice final : public AudioDevice {
-public:
+  public:
     /// Opens the default output; returns null and sets `error` when there is none.
     static std::unique_ptr<MixerDevice> open(std::string& error);
     ~MixerDevice() override;
@@ -21,7 +21,7 @@ public:
     void stop(int64_t handle) override;
     void stopAll() override;
 
-private:
+  private:
     struct Chunk {
         std::vector<int16_t> samples;
         Mix_Chunk* chunk = nullptr;
@@ -32,7 +32,7 @@ private:
     int rate_;
     int channels_;
     std::map<std::string, Chunk> chunks_; // by recipe path
-    std::vector<int64_t> owner_;            // the handle now playing on each mixer channel
+    std::vector<int64_t> owner_;          // the handle now playing on each mixer channel
     int64_t serial_ = 0;
 };
 

@@ -20,10 +20,10 @@ struct Envelope {
 /// become parts too, so the synthesiser knows only parts.
 struct SoundPart {
     Wave wave = Wave::Sine;
-    float from = 440;  ///< Hz at the start (for noise: how often the noise changes value; 0 = every sample)
-    float to = 440;    ///< Hz at the end; the sweep is exponential, which the ear hears as even
+    float from = 440; ///< Hz at the start (for noise: how often the noise changes value; 0 = every sample)
+    float to = 440;   ///< Hz at the end; the sweep is exponential, which the ear hears as even
     std::vector<float> harmonics; ///< amplitudes of overtones 2, 3, …
-    float noise = 0;   ///< share of white noise mixed into a tone, 0 to 1
+    float noise = 0;              ///< share of white noise mixed into a tone, 0 to 1
     float volume = 1;
     float start = 0;
     float duration = 0;

@@ -24,7 +24,8 @@ const SoundClip& SoundLibrary::clip(const std::string& name, const std::string& 
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
         auto cut = what.find("] ");
-        throw FieldError(fmt::format("sound \"{}\" ({}): {}", name, path, cut == std::string::npos ? what : what.substr(cut + 2)));
+        throw FieldError(fmt::format("sound \"{}\" ({}): {}", name, path,
+                                     cut == std::string::npos ? what : what.substr(cut + 2)));
     } catch (const FieldError& e) {
         throw FieldError(fmt::format("sound \"{}\" ({}): {}", name, path, e.what()));
     }
@@ -33,6 +34,8 @@ const SoundClip& SoundLibrary::clip(const std::string& name, const std::string& 
     return *(clips_[path] = std::move(clip));
 }
 
-void checkSoundRecipe(Game& game, const SoundRef& ref) { (void)game.audio().library().clip(ref); }
+void checkSoundRecipe(Game& game, const SoundRef& ref) {
+    (void)game.audio().library().clip(ref);
+}
 
 } // namespace pf

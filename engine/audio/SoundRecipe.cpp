@@ -23,7 +23,9 @@ using assetjson::onlyKeys;
 using assetjson::optNumber;
 using assetjson::shown;
 
-[[noreturn]] void bad(const std::string& key, const std::string& msg) { assetjson::fail(key, msg); }
+[[noreturn]] void bad(const std::string& key, const std::string& msg) {
+    assetjson::fail(key, msg);
+}
 
 Envelope envelope(const Json& j, const std::string& key, Envelope e) {
     onlyKeys(j, key, {"attack", "decay", "sustain", "release"});
@@ -35,8 +37,11 @@ Envelope envelope(const Json& j, const std::string& key, Envelope e) {
 }
 
 Wave wave(const Json& j, const std::string& key) {
-    static constexpr std::pair<Wave, const char*> names[] = {
-        {Wave::Sine, "sine"}, {Wave::Square, "square"}, {Wave::Triangle, "triangle"}, {Wave::Saw, "saw"}, {Wave::Noise, "noise"}};
+    static constexpr std::pair<Wave, const char*> names[] = {{Wave::Sine, "sine"},
+                                                             {Wave::Square, "square"},
+                                                             {Wave::Triangle, "triangle"},
+                                                             {Wave::Saw, "saw"},
+                                                             {Wave::Noise, "noise"}};
     if (j.is_string())
         for (auto& [w, n] : names)
             if (j.get<std::string>() == n) return w;
@@ -68,12 +73,15 @@ Timbre timbre(const Json& j, const std::string& where, const Envelope& defaultEn
     if (j.contains("harmonics")) {
         const Json& h = j["harmonics"];
         std::string key = join(where, "harmonics");
-        if (!h.is_array() || h.size() > 16) bad(key, "expected a list of up to 16 overtone amplitudes, got " + shown(h));
-        for (size_t i = 0; i < h.size(); ++i) t.harmonics.push_back(number(h[i], fmt::format("{}[{}]", key, i), 0, 1));
+        if (!h.is_array() || h.size() > 16)
+            bad(key, "expected a list of up to 16 overtone amplitudes, got " + shown(h));
+        for (size_t i = 0; i < h.size(); ++i)
+            t.harmonics.push_back(number(h[i], fmt::format("{}[{}]", key, i), 0, 1));
     }
     t.noise = optNumber(j, where, "noise", 0, 0, 1);
     t.volume = optNumber(j, where, "volume", 1, 0, 1);
-    if (j.contains("envelope")) t.envelope = envelope(j["envelope"], join(where, "envelope"), defaultEnvelope);
+    // A voice's own envelope replaces the recipe's whole; keys it leaves out take the plain defaults.
+    if (j.contains("envelope")) t.envelope = envelope(j["envelope"], join(where, "envelope"), Envelope{});
     return t;
 }
 
@@ -94,8 +102,19 @@ SoundPart partOf(const Timbre& t, float from, float to, float start, float durat
 void checkEnvelopeFits(const SoundPart& p, const std::string& key) {
     float need = p.envelope.attack + p.envelope.decay + p.envelope.release;
     if (need > p.duration + 1e-6f)
-        bad(key, fmt::format("the envelope (attack + decay + release = {:.3f} s) is longer than the sound ({:.3f} s)", need,
-                             p.duration));
+        bad(key, fmt::format(
+                     "the envelope (attack + decay + release = {:.3f} s) is longer than the sound ({:.3f} s)",
+                     need, p.duration));
+}
+
+// Quick notes keep the shape of the track's envelope, shortened to fit.
+void fitEnvelope(Envelope& e, float length) {
+    float need = e.attack + e.decay + e.release;
+    if (need <= length) return;
+    float k = length / need;
+    e.attack *= k;
+    e.decay *= k;
+    e.release *= k;
 }
 
 void readParts(const Json& list, const Envelope& env, float clipLength, std::vector<SoundPart>& out) {
@@ -103,18 +122,24 @@ void readParts(const Json& list, const Envelope& env, float clipLength, std::vec
     for (size_t i = 0; i < list.size(); ++i) {
         std::string where = fmt::format("parts[{}]", i);
         const Json& j = list[i];
-        onlyKeys(j, where, {"wave", "tone", "to", "harmonics", "noise", "volume", "start", "duration", "envelope"});
+        onlyKeys(j, where,
+                 {"wave", "tone", "to", "harmonics", "noise", "volume", "start", "duration", "envelope"});
         Timbre t = timbre(j, where, env);
         float from = 0;
-        if (j.contains("tone")) from = frequency(j["tone"], where + ".tone");
-        else if (t.wave != Wave::Noise) bad(where + ".tone", "a tone needs its frequency");
+        if (j.contains("tone"))
+            from = frequency(j["tone"], where + ".tone");
+        else if (t.wave != Wave::Noise)
+            bad(where + ".tone", "a tone needs its frequency");
         float to = j.contains("to") ? frequency(j["to"], where + ".to") : from;
         if (j.contains("to") && from == 0) bad(where + ".to", "a sweep needs a \"tone\" to start from");
         float start = optNumber(j, where, "start", 0, 0, kMaxLength);
         float duration = 0;
-        if (j.contains("duration")) duration = number(j["duration"], where + ".duration", 0.001f, kMaxLength);
-        else if (clipLength > 0) duration = clipLength - start;
-        else bad(where + ".duration", "needed when the recipe has no \"duration\"");
+        if (j.contains("duration"))
+            duration = number(j["duration"], where + ".duration", 0.001f, kMaxLength);
+        else if (clipLength > 0)
+            duration = clipLength - start;
+        else
+            bad(where + ".duration", "needed when the recipe has no \"duration\"");
         if (clipLength > 0 && start >= clipLength)
             bad(where + ".start", fmt::format("starts after the end of the sound ({} s)", clipLength));
         if (duration <= 0) bad(where + ".duration", "must be above 0");
@@ -125,14 +150,16 @@ void readParts(const Json& list, const Envelope& env, float clipLength, std::vec
 }
 
 // A note is "C4", ["C4", beats], a chord ["C4 E4 G4", beats] or a rest ["-", beats].
-void readTrack(const Json& j, const std::string& where, const Envelope& env, std::vector<SoundPart>& out, float& end) {
+void readTrack(const Json& j, const std::string& where, const Envelope& env, std::vector<SoundPart>& out,
+               float& end) {
     onlyKeys(j, where, {"tempo", "start", "wave", "harmonics", "noise", "volume", "envelope", "notes"});
     if (!j.contains("tempo")) bad(where + ".tempo", "a track needs its tempo in beats per minute");
     float beat = 60.0f / number(j["tempo"], where + ".tempo", 10, 1000);
     float at = optNumber(j, where, "start", 0, 0, kMaxLength);
     Timbre t = timbre(j, where, env);
     if (!j.contains("notes") || !j["notes"].is_array() || j["notes"].empty())
-        bad(where + ".notes", "expected a list of notes such as \"C4\", [\"E4\", 0.5], [\"C4 E4 G4\", 2] or [\"-\", 1]");
+        bad(where + ".notes",
+            "expected a list of notes such as \"C4\", [\"E4\", 0.5], [\"C4 E4 G4\", 2] or [\"-\", 1]");
     const Json& notes = j["notes"];
     for (size_t i = 0; i < notes.size(); ++i) {
         std::string key = fmt::format("{}.notes[{}]", where, i);
@@ -145,7 +172,8 @@ void readTrack(const Json& j, const std::string& where, const Envelope& env, std
             pitch = n[0].get<std::string>();
             beats = number(n[1], key, 0.0625f, 64);
         } else {
-            bad(key, "expected \"C4\", [\"C4\", beats], [\"C4 E4 G4\", beats] or [\"-\", beats], got " + shown(n));
+            bad(key,
+                "expected \"C4\", [\"C4\", beats], [\"C4 E4 G4\", beats] or [\"-\", beats], got " + shown(n));
         }
         float length = beats * beat;
         if (pitch != "-") {
@@ -154,9 +182,11 @@ void readTrack(const Json& j, const std::string& where, const Envelope& env, std
             bool any = false;
             while (words >> w) {
                 float f = noteFrequency(w);
-                if (f <= 0) bad(key, fmt::format("\"{}\" is not a note name (such as \"A4\", \"C#5\", \"Eb3\") or \"-\"", w));
+                if (f <= 0)
+                    bad(key, fmt::format(
+                                 "\"{}\" is not a note name (such as \"A4\", \"C#5\", \"Eb3\") or \"-\"", w));
                 SoundPart p = partOf(t, f, f, at, length);
-                checkEnvelopeFits(p, key);
+                fitEnvelope(p.envelope, length);
                 out.push_back(std::move(p));
                 any = true;
             }
@@ -174,8 +204,10 @@ float noteFrequency(const std::string& note) {
     if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') return 0;
     int n = semitone[note[0] - 'A'];
     size_t i = 1;
-    if (note[i] == '#') ++n, ++i;
-    else if (note[i] == 'b') --n, ++i;
+    if (note[i] == '#')
+        ++n, ++i;
+    else if (note[i] == 'b')
+        --n, ++i;
     if (i + 1 != note.size() || note[i] < '0' || note[i] > '8') return 0;
     int octave = note[i] - '0';
     int fromA4 = (octave - 4) * 12 + n - 9;
@@ -185,9 +217,12 @@ float noteFrequency(const std::string& note) {
 float Envelope::at(float t, float length) const {
     if (t < 0 || t >= length) return 0;
     float level;
-    if (t < attack) level = t / attack;
-    else if (t < attack + decay) level = 1 - (1 - sustain) * (t - attack) / decay;
-    else level = sustain;
+    if (t < attack)
+        level = t / attack;
+    else if (t < attack + decay)
+        level = 1 - (1 - sustain) * (t - attack) / decay;
+    else
+        level = sustain;
     float left = length - t;
     if (left < release) level *= left / release;
     return level;
@@ -195,7 +230,8 @@ float Envelope::at(float t, float length) const {
 
 SoundClip parseSoundRecipe(const Json& j) {
     onlyKeys(j, "", {"duration", "volume", "envelope", "parts", "tracks"});
-    if (!j.contains("parts") && !j.contains("tracks")) bad("parts", "a sound needs \"parts\" (tones, noise) or \"tracks\" (notes)");
+    if (!j.contains("parts") && !j.contains("tracks"))
+        bad("parts", "a sound needs \"parts\" (tones, noise) or \"tracks\" (notes)");
     SoundClip clip;
     float declared = j.contains("duration") ? number(j["duration"], "duration", 0.001f, kMaxLength) : 0;
     clip.volume = optNumber(j, "", "volume", 1, 0, 1);
@@ -204,16 +240,20 @@ SoundClip parseSoundRecipe(const Json& j) {
     float end = 0;
     if (j.contains("tracks")) {
         const Json& tracks = j["tracks"];
-        if (!tracks.is_array() || tracks.empty()) bad("tracks", "expected a list of tracks, got " + shown(tracks));
-        for (size_t i = 0; i < tracks.size(); ++i) readTrack(tracks[i], fmt::format("tracks[{}]", i), env, clip.parts, end);
+        if (!tracks.is_array() || tracks.empty())
+            bad("tracks", "expected a list of tracks, got " + shown(tracks));
+        for (size_t i = 0; i < tracks.size(); ++i)
+            readTrack(tracks[i], fmt::format("tracks[{}]", i), env, clip.parts, end);
     }
     if (j.contains("parts")) {
         float partsLength = declared > 0 ? declared : end;
         readParts(j["parts"], env, partsLength, clip.parts);
     }
-    for (auto& p : clip.parts) end = std::max(end, p.start + p.duration);
+    for (auto& p : clip.parts)
+        end = std::max(end, p.start + p.duration);
     clip.length = declared > 0 ? declared : end;
-    if (clip.length > kMaxLength) bad("duration", fmt::format("a sound lasts at most {} s, this one {} s", kMaxLength, clip.length));
+    if (clip.length > kMaxLength)
+        bad("duration", fmt::format("a sound lasts at most {} s, this one {} s", kMaxLength, clip.length));
     return clip;
 }
 

@@ -14,10 +14,14 @@ namespace {
 float waveAt(Wave w, double p) {
     double f = p - std::floor(p);
     switch (w) {
-    case Wave::Square: return f < 0.5 ? 1.0f : -1.0f;
-    case Wave::Triangle: return static_cast<float>(f < 0.5 ? 4 * f - 1 : 3 - 4 * f);
-    case Wave::Saw: return static_cast<float>(2 * f - 1);
-    default: return static_cast<float>(std::sin(2 * static_cast<double>(kPi) * f));
+    case Wave::Square:
+        return f < 0.5 ? 1.0f : -1.0f;
+    case Wave::Triangle:
+        return static_cast<float>(f < 0.5 ? 4 * f - 1 : 3 - 4 * f);
+    case Wave::Saw:
+        return static_cast<float>(2 * f - 1);
+    default:
+        return static_cast<float>(std::sin(2 * static_cast<double>(kPi) * f));
     }
 }
 
@@ -36,15 +40,19 @@ void renderPart(const SoundPart& p, int rate, size_t index, std::vector<float>& 
     const size_t count = static_cast<size_t>(std::lround(p.duration * static_cast<float>(rate)));
     NoiseSource noise{0x9E3779B9u ^ static_cast<uint32_t>(index * 2654435761u)};
     const double ratio = p.from > 0 && p.to > 0 ? static_cast<double>(p.to) / p.from : 1.0;
+    // An exponential sweep is a constant factor per sample.
+    const double perSample = std::pow(ratio, 1.0 / static_cast<double>(std::max<size_t>(count, 1)));
+    double hz = p.from;
     float harmonicSum = 1;
-    for (float h : p.harmonics) harmonicSum += h;
+    for (float h : p.harmonics)
+        harmonicSum += h;
     double phase = 0;
     float held = noise.next();
     for (size_t i = 0; i < count && first + i < out.size(); ++i) {
         float t = static_cast<float>(i) / static_cast<float>(rate);
-        double hz = p.from * std::pow(ratio, static_cast<double>(i) / static_cast<double>(std::max<size_t>(count, 1)));
         double prev = phase;
         phase += hz / rate;
+        hz *= perSample;
         float s;
         if (p.wave == Wave::Noise) {
             // A held value that changes `hz` times a second gives a lower, rumbling noise.
@@ -52,7 +60,8 @@ void renderPart(const SoundPart& p, int rate, size_t index, std::vector<float>& 
             s = held;
         } else {
             s = waveAt(p.wave, phase);
-            for (size_t k = 0; k < p.harmonics.size(); ++k) s += p.harmonics[k] * waveAt(p.wave, phase * static_cast<double>(k + 2));
+            for (size_t k = 0; k < p.harmonics.size(); ++k)
+                s += p.harmonics[k] * waveAt(p.wave, phase * static_cast<double>(k + 2));
             s /= harmonicSum;
             if (p.noise > 0) s = s * (1 - p.noise) + noise.next() * p.noise;
         }
@@ -63,9 +72,12 @@ void renderPart(const SoundPart& p, int rate, size_t index, std::vector<float>& 
 } // namespace
 
 std::vector<float> synthesize(const SoundClip& clip, int sampleRate) {
-    std::vector<float> out(static_cast<size_t>(std::lround(clip.length * static_cast<float>(sampleRate))), 0.0f);
-    for (size_t i = 0; i < clip.parts.size(); ++i) renderPart(clip.parts[i], sampleRate, i, out);
-    for (float& s : out) s = std::clamp(s * clip.volume, -1.0f, 1.0f);
+    std::vector<float> out(static_cast<size_t>(std::lround(clip.length * static_cast<float>(sampleRate))),
+                           0.0f);
+    for (size_t i = 0; i < clip.parts.size(); ++i)
+        renderPart(clip.parts[i], sampleRate, i, out);
+    for (float& s : out)
+        s = std::clamp(s * clip.volume, -1.0f, 1.0f);
     return out;
 }
 

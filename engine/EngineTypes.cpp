@@ -6,6 +6,7 @@
 #include "engine/render/DrawingTypes.h"
 #include "engine/anim/AnimationTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace pf {
 
@@ -14,6 +15,7 @@ void registerEngineTypes(Registry& r) {
     registerDrawingTypes(r);
     registerAnimationTypes(r);
     registerAudioTypes(r);
+    registerPhysicsTypes(r);
 }
 
 } // namespace pf

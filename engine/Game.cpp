@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/SceneLoader.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Platform.h"
 
@@ -395,7 +396,7 @@ void Game::deliverPointer() {
             }
         if (!pointerCapture_) {
             if (Collider2D* c = physics_->pick(pointerWorld())) {
-                pressedObject_ = &reinterpret_cast<Component*>(c)->gameObject();
+                pressedObject_ = &c->gameObject();
                 sendToPressed(true);
             }
         }

@@ -70,6 +70,7 @@ protected:
 
 private:
     friend class Physics2D;
+    friend class ContactBook;
     friend void registerPhysicsTypes(Registry& r);
     [[nodiscard]] Physics2D* physics() const;
 
@@ -87,6 +88,7 @@ private:
     ShapeFrame frame_;
     uint64_t serial_ = 0;           ///< the object's transform serial when the frame was last checked
     bool registered_ = false;
+    bool listened_ = false;         ///< its object (or its body's) has behaviours to tell
 };
 
 } // namespace pf

@@ -11,6 +11,9 @@ public:
     [[nodiscard]] std::string validate() const override;
     b2Joint* createJoint(b2World& world, const Bodies& b) override;
 
+protected:
+    void refresh() override;
+
 private:
     friend void registerPhysicsTypes(Registry& r);
     float frequency_ = 0;

@@ -65,6 +65,8 @@ protected:
     [[nodiscard]] b2Joint* joint() const { return joint_; }
     /// First entry: turns automatic values into fixed ones from the current pose.
     virtual void configure(const Bodies& /*b*/) {}
+    /// Pushes values that depend on the bodies (spring stiffness from their masses) into the joint.
+    virtual void refresh() {}
 
 private:
     friend class Physics2D;

@@ -57,6 +57,8 @@ public:
     [[nodiscard]] size_t bodyCount() const;
     [[nodiscard]] size_t jointCount() const;
     [[nodiscard]] uint64_t stepCount() const;
+    /// Length of the last step, seconds.
+    [[nodiscard]] float lastStep() const;
 
     // Used by the physics components.
     void bodyActiveChanged(Rigidbody2D& b);

@@ -107,6 +107,8 @@ private:
     std::optional<float> rotateTarget_;
     std::optional<Vec2> kinematicRestore_; ///< velocity to go back to after a movePosition step
     std::optional<float> kinematicRestoreSpin_;
+    Vec2 writtenPosition_{};   ///< the pose last written to (or read from) the object
+    float writtenAngle_ = 0;
 };
 
 } // namespace pf

@@ -19,6 +19,7 @@ public:
 
 protected:
     void configure(const Bodies& b) override;
+    void refresh() override;
 
 private:
     friend void registerPhysicsTypes(Registry& r);

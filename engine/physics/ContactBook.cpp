@@ -1,0 +1,266 @@
+#include "engine/physics/ContactBook.h"
+
+#include <algorithm>
+
+#include "engine/Game.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace pf {
+
+namespace {
+
+Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+Vec2 toVec(b2Vec2 v) { return {v.x, v.y}; }
+
+Collider2D* liveCollider(Game& g, uint64_t id) {
+    auto* c = dynamic_cast<Collider2D*>(g.liveObject(id));
+    return c && !c->removed() ? c : nullptr;
+}
+
+template <class F>
+void forBehaviours(Game& game, Collider2D& c, F&& f) {
+    GameObject* targets[2] = {&c.gameObject(), nullptr};
+    if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    for (GameObject* o : targets) {
+        if (!o || !o->activeInHierarchy()) continue;
+        const auto& comps = o->components();
+        for (size_t i = 0; i < comps.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(comps[i].get()); b && b->isActiveAndEnabled()) f(*b);
+    }
+}
+
+} // namespace
+
+void ContactBook::BeginContact(b2Contact* contact) { touch(contact->GetFixtureA(), contact->GetFixtureB(), 1, contact); }
+
+void ContactBook::EndContact(b2Contact* contact) { touch(contact->GetFixtureA(), contact->GetFixtureB(), -1, contact); }
+
+void ContactBook::markDirty(const Key& k, Pair& p) {
+    if (p.dirty) return;
+    p.dirty = true;
+    dirty_.push_back(k);
+}
+
+void ContactBook::touch(b2Fixture* fa, b2Fixture* fb, int delta, b2Contact* contact) {
+    Collider2D* ca = colliderOf(fa);
+    Collider2D* cb = colliderOf(fb);
+    if (!ca || !cb) return;
+    bool swap = ca->id() > cb->id();
+    Key k = swap ? Key{cb->id(), ca->id()} : Key{ca->id(), cb->id()};
+    if (delta < 0) {
+        touchKey(k, delta);
+        return;
+    }
+    Pair& p = pairs_[k];
+    if (p.count == 0 && !p.reported) {
+        // The start of the contact: velocities are still those from before the collision is solved.
+        const b2Body* lo = (swap ? fb : fa)->GetBody();
+        const b2Body* hi = (swap ? fa : fb)->GetBody();
+        p.relativeVelocity = toVec(hi->GetLinearVelocity() - lo->GetLinearVelocity());
+        p.sensor = fa->IsSensor() || fb->IsSensor();
+        p.listens = ca->listened_ || cb->listened_;
+        p.points.clear();
+        if (contact && !p.sensor && p.listens) {
+            b2WorldManifold wm;
+            contact->GetWorldManifold(&wm);
+            for (int i = 0; i < contact->GetManifold()->pointCount; ++i) p.points.push_back(toVec(wm.points[i]));
+            p.normal = toVec(swap ? -wm.normal : wm.normal);
+        }
+    }
+    p.count += delta;
+    markDirty(k, p);
+}
+
+void ContactBook::touchKey(const Key& k, int delta) {
+    auto it = pairs_.find(k);
+    if (it == pairs_.end()) return;
+    it->second.count += delta;
+    markDirty(k, it->second);
+}
+
+namespace {
+
+class OverlapQuery final : public b2QueryCallback {
+public:
+    b2Fixture* self = nullptr;
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        const b2Body* b = f->GetBody();
+        if (b == self->GetBody() || b->GetType() == b2_dynamicBody) return true; // Box2D tracks those
+        if (!self->IsSensor() && !f->IsSensor()) return true;
+        if (b2TestOverlap(self->GetShape(), 0, f->GetShape(), 0, self->GetBody()->GetTransform(), b->GetTransform()))
+            found.push_back(f);
+        return true;
+    }
+};
+
+} // namespace
+
+void ContactBook::findHandOverlaps(b2World& world, const std::vector<b2Body*>& kinematicBodies) {
+    // Box2D only pairs bodies when one of them is dynamic; a trigger still sees a kinematic body (a
+    // grabbed ball inside a zone), so those overlaps are tested here.
+    std::vector<Found> now;
+    OverlapQuery q;
+    for (b2Body* body : kinematicBodies) {
+        if (!body->IsEnabled()) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            q.self = f;
+            q.found.clear();
+            world.QueryAABB(&q, f->GetAABB(0));
+            for (b2Fixture* g : q.found) {
+                Collider2D* ca = colliderOf(f);
+                Collider2D* cb = colliderOf(g);
+                if (!ca || !cb) continue;
+                bool swap = ca->id() > cb->id();
+                now.push_back({swap ? Key{cb->id(), ca->id()} : Key{ca->id(), cb->id()}, f, g});
+            }
+        }
+    }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end(), [](const Found& a, const Found& b) { return a.key == b.key; }),
+              now.end());
+    std::vector<Key> keys;
+    keys.reserve(now.size());
+    size_t old = 0;
+    for (const Found& f : now) {
+        keys.push_back(f.key);
+        while (old < handOverlaps_.size() && handOverlaps_[old] < f.key) touchKey(handOverlaps_[old++], -1);
+        if (old < handOverlaps_.size() && handOverlaps_[old] == f.key) ++old;
+        else touch(f.a, f.b, 1, nullptr);
+    }
+    while (old < handOverlaps_.size()) touchKey(handOverlaps_[old++], -1);
+    handOverlaps_ = std::move(keys);
+}
+
+void ContactBook::collectPoints(b2World& world, std::vector<Key>& stays) {
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching()) continue;
+        b2Fixture* fa = c->GetFixtureA();
+        b2Fixture* fb = c->GetFixtureB();
+        if (fa->IsSensor() || fb->IsSensor()) continue;
+        Collider2D* ca = colliderOf(fa);
+        Collider2D* cb = colliderOf(fb);
+        if (!ca || !cb || !(ca->listened_ || cb->listened_)) continue;
+        bool swap = ca->id() > cb->id();
+        auto it = pairs_.find(swap ? Key{cb->id(), ca->id()} : Key{ca->id(), cb->id()});
+        if (it == pairs_.end() || !it->second.listens) continue;
+        Pair& p = it->second;
+        b2WorldManifold wm;
+        c->GetWorldManifold(&wm);
+        if (p.pointsStep != step_) {
+            p.points.clear();
+            p.pointsStep = step_;
+            p.normal = toVec(swap ? -wm.normal : wm.normal);
+        }
+        for (int i = 0; i < c->GetManifold()->pointCount; ++i) p.points.push_back(toVec(wm.points[i]));
+        if (p.reported && p.stayStep != step_) {
+            p.stayStep = step_;
+            stays.push_back(it->first);
+        }
+    }
+}
+
+void ContactBook::afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies) {
+    ++step_;
+    findHandOverlaps(world, kinematicBodies);
+    std::vector<Key> stays;
+    collectPoints(world, stays);
+    for (const Key& k : dirty_) {
+        auto it = pairs_.find(k);
+        if (it == pairs_.end()) continue;
+        Pair& p = it->second;
+        p.dirty = false;
+        if (p.count > 0 && !p.reported) {
+            p.reported = true;
+            if (p.listens)
+                notices_.push_back({p.sensor ? Kind::TriggerEnter : Kind::CollisionEnter, k, p.relativeVelocity, p.normal,
+                                    p.points});
+        } else if (p.count <= 0) {
+            if (p.reported && p.listens)
+                notices_.push_back({p.sensor ? Kind::TriggerExit : Kind::CollisionExit, k, p.relativeVelocity, p.normal,
+                                    {}});
+            pairs_.erase(it);
+        }
+    }
+    dirty_.clear();
+    for (const Key& k : stays) {
+        auto it = pairs_.find(k);
+        if (it == pairs_.end()) continue;
+        const Pair& p = it->second;
+        notices_.push_back({Kind::CollisionStay, k, p.relativeVelocity, p.normal, p.points});
+    }
+}
+
+void ContactBook::deliver() {
+    auto notices = std::move(notices_);
+    notices_.clear();
+    for (const Notice& n : notices) deliverOne(n);
+}
+
+void ContactBook::deliverOne(const Notice& n) {
+    Collider2D* a = liveCollider(game_, n.key.first);
+    Collider2D* b = liveCollider(game_, n.key.second);
+    if (!a || !b) return;
+    deliverSide(n.kind, *a, *b, n.relativeVelocity, n.normal * -1.0f, n.points);
+    // The first side's handler may have removed the second collider.
+    a = liveCollider(game_, n.key.first);
+    b = liveCollider(game_, n.key.second);
+    if (a && b) deliverSide(n.kind, *b, *a, n.relativeVelocity * -1.0f, n.normal, n.points);
+}
+
+void ContactBook::deliverSide(Kind kind, Collider2D& self, Collider2D& other, Vec2 relativeVelocity, Vec2 normal,
+                              const std::vector<Vec2>& points) {
+    if (kind == Kind::TriggerEnter || kind == Kind::TriggerExit) {
+        bool enter = kind == Kind::TriggerEnter;
+        forBehaviours(game_, self, [&](Behaviour& b) {
+            game_.guarded(enter ? "onTriggerEnter" : "onTriggerExit",
+                          [&] { enter ? b.onTriggerEnter(other) : b.onTriggerExit(other); });
+        });
+        return;
+    }
+    Collision2D c;
+    c.collider = &other;
+    c.otherCollider = &self;
+    c.gameObject = &other.gameObject();
+    c.rigidbody = other.attachedRigidbody();
+    c.otherRigidbody = self.attachedRigidbody();
+    c.relativeVelocity = relativeVelocity;
+    c.normal = normal;
+    c.contacts = points;
+    forBehaviours(game_, self, [&](Behaviour& b) {
+        switch (kind) {
+        case Kind::CollisionEnter: game_.guarded("onCollisionEnter", [&] { b.onCollisionEnter(c); }); break;
+        case Kind::CollisionStay: game_.guarded("onCollisionStay", [&] { b.onCollisionStay(c); }); break;
+        default: game_.guarded("onCollisionExit", [&] { b.onCollisionExit(c); }); break;
+        }
+    });
+}
+
+void ContactBook::colliderGone(const Collider2D& gone) {
+    uint64_t id = gone.id();
+    std::vector<Key> keys;
+    for (auto& [k, p] : pairs_)
+        if (k.first == id || k.second == id) keys.push_back(k);
+    std::sort(keys.begin(), keys.end());
+    std::erase_if(handOverlaps_, [&](const Key& k) { return k.first == id || k.second == id; });
+    for (const Key& k : keys) {
+        auto it = pairs_.find(k);
+        if (it == pairs_.end()) continue;
+        Pair p = it->second;
+        pairs_.erase(it);
+        if (!p.reported || !p.listens) continue;
+        bool goneIsLow = k.first == id;
+        Collider2D* self = liveCollider(game_, goneIsLow ? k.second : k.first);
+        auto* other = const_cast<Collider2D*>(&gone);
+        if (!self || self->gameObject().pendingDestroy()) continue;
+        // The survivor is the higher id when the gone one is the lower.
+        Vec2 rel = goneIsLow ? p.relativeVelocity * -1.0f : p.relativeVelocity;
+        Vec2 nrm = goneIsLow ? p.normal : p.normal * -1.0f;
+        deliverSide(p.sensor ? Kind::TriggerExit : Kind::CollisionExit, *self, *other, rel, nrm, {});
+    }
+}
+
+} // namespace pf

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/Math.h"
+
+namespace pf {
+
+class Game;
+class Collider2D;
+
+/// Keeps count of which colliders touch. Box2D's callbacks only count here; after the step the changes
+/// become enter / exit notices and lasting contacts stay notices, delivered once the world is unlocked.
+/// A contact that ends and starts again within one step (a collider remade, a body switched kind) gives
+/// no notice. Colliders are named by id, so one freed between the step and the delivery is skipped.
+class ContactBook final : public b2ContactListener {
+public:
+    explicit ContactBook(Game& game) : game_(game) {}
+
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+    /// After a world step: trigger overlaps Box2D leaves out (a kinematic body against a static or
+    /// kinematic one), contact points, then this step's notices.
+    void afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies);
+    /// Hands the queued notices to the behaviours of both sides.
+    void deliver();
+    /// The collider is going away for good: the other side of each of its contacts is told at once.
+    void colliderGone(const Collider2D& c);
+    [[nodiscard]] size_t pairCount() const { return pairs_.size(); }
+
+private:
+    using Key = std::pair<uint64_t, uint64_t>; // collider ids, lower first
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
+    };
+    struct Pair {
+        int count = 0; ///< touching Box2D contacts, plus one for an overlap found by hand
+        bool reported = false;
+        bool sensor = false;
+        bool dirty = false;
+        bool listens = false;
+        Vec2 relativeVelocity; ///< of the higher id's body relative to the lower's, at the start
+        Vec2 normal;           ///< from the lower id's collider towards the higher's
+        std::vector<Vec2> points;
+        uint64_t pointsStep = 0, stayStep = 0;
+    };
+    enum class Kind { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerExit };
+    struct Notice {
+        Kind kind;
+        Key key;
+        Vec2 relativeVelocity, normal;
+        std::vector<Vec2> points;
+    };
+    struct Found {
+        Key key;
+        b2Fixture* a;
+        b2Fixture* b;
+        bool operator<(const Found& o) const { return key < o.key; }
+    };
+
+    void touch(b2Fixture* fa, b2Fixture* fb, int delta, b2Contact* contact);
+    void touchKey(const Key& k, int delta);
+    void markDirty(const Key& k, Pair& p);
+    void findHandOverlaps(b2World& world, const std::vector<b2Body*>& kinematicBodies);
+    void collectPoints(b2World& world, std::vector<Key>& stays);
+    void deliverOne(const Notice& n);
+    void deliverSide(Kind kind, Collider2D& self, Collider2D& other, Vec2 relativeVelocity, Vec2 normal,
+                     const std::vector<Vec2>& points);
+
+    Game& game_;
+    std::unordered_map<Key, Pair, KeyHash> pairs_;
+    std::vector<Key> dirty_;
+    std::vector<Key> handOverlaps_; // sorted
+    std::vector<Notice> notices_;
+    uint64_t step_ = 0;
+};
+
+} // namespace pf

@@ -1,0 +1,77 @@
+#include "engine/physics/SpringJoint2D.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include <box2d/box2d.h>
+#include <fmt/format.h>
+
+namespace pf {
+
+namespace {
+void tune(b2DistanceJoint* j, float length, float frequency, float ratio) {
+    float len = std::max(length, b2_linearSlop);
+    j->SetLength(len);
+    if (frequency > 0) {
+        float stiffness = 0, damping = 0;
+        b2LinearStiffness(stiffness, damping, frequency, ratio, j->GetBodyA(), j->GetBodyB());
+        j->SetMinLength(0);
+        j->SetMaxLength(FLT_MAX);
+        j->SetStiffness(stiffness);
+        j->SetDamping(damping);
+    } else {
+        j->SetMinLength(len);
+        j->SetMaxLength(len);
+        j->SetStiffness(0);
+        j->SetDamping(0);
+    }
+}
+} // namespace
+
+void SpringJoint2D::configure(const Bodies& b) {
+    if (autoConfigureDistance_) distance_ = pf::distance(b.anchorWorld, b.connectedAnchorWorld);
+}
+
+b2Joint* SpringJoint2D::createJoint(b2World& world, const Bodies& b) {
+    b2DistanceJointDef d;
+    d.bodyA = b.connected;
+    d.bodyB = b.own;
+    d.localAnchorA = {b.localAnchorConnected.x, b.localAnchorConnected.y};
+    d.localAnchorB = {b.localAnchorOwn.x, b.localAnchorOwn.y};
+    d.collideConnected = enableCollision();
+    d.length = std::max(distance_, b2_linearSlop);
+    auto* j = static_cast<b2DistanceJoint*>(world.CreateJoint(&d));
+    tune(j, distance_, frequency_, dampingRatio_);
+    return j;
+}
+
+void SpringJoint2D::refresh() {
+    if (auto* j = static_cast<b2DistanceJoint*>(joint())) tune(j, distance_, frequency_, dampingRatio_);
+}
+
+void SpringJoint2D::setDistance(float d) {
+    distance_ = d;
+    autoConfigureDistance_ = false;
+    refresh();
+}
+
+void SpringJoint2D::setFrequency(float hz) {
+    frequency_ = hz;
+    refresh();
+}
+
+void SpringJoint2D::setDampingRatio(float r) {
+    dampingRatio_ = r;
+    refresh();
+}
+
+std::string SpringJoint2D::validate() const {
+    for (float v : {distance_, frequency_, dampingRatio_})
+        if (!std::isfinite(v)) return "values must be finite numbers";
+    if (distance_ < 0) return fmt::format("distance must not be negative, got {}", distance_);
+    if (frequency_ < 0) return fmt::format("frequency must not be negative, got {}", frequency_);
+    if (dampingRatio_ < 0) return fmt::format("dampingRatio must not be negative, got {}", dampingRatio_);
+    return Joint2D::validate();
+}
+
+} // namespace pf

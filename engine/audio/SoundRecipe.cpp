@@ -117,7 +117,10 @@ void fitEnvelope(Envelope& e, float length) {
     e.release *= k;
 }
 
-void readParts(const Json& list, const Envelope& env, float clipLength, std::vector<SoundPart>& out) {
+// `declared` is the recipe's duration (0 when it has none); a part without its own duration lasts to
+// `until`, the declared end or else the end of the tracks.
+void readParts(const Json& list, const Envelope& env, float declared, float until,
+               std::vector<SoundPart>& out) {
     if (!list.is_array() || list.empty()) bad("parts", "expected a list of parts, got " + shown(list));
     for (size_t i = 0; i < list.size(); ++i) {
         std::string where = fmt::format("parts[{}]", i);
@@ -133,15 +136,15 @@ void readParts(const Json& list, const Envelope& env, float clipLength, std::vec
         float to = j.contains("to") ? frequency(j["to"], where + ".to") : from;
         if (j.contains("to") && from == 0) bad(where + ".to", "a sweep needs a \"tone\" to start from");
         float start = optNumber(j, where, "start", 0, 0, kMaxLength);
+        if (declared > 0 && start >= declared)
+            bad(where + ".start", fmt::format("starts after the end of the sound ({} s)", declared));
         float duration = 0;
         if (j.contains("duration"))
             duration = number(j["duration"], where + ".duration", 0.001f, kMaxLength);
-        else if (clipLength > 0)
-            duration = clipLength - start;
+        else if (until > start)
+            duration = until - start;
         else
             bad(where + ".duration", "needed when the recipe has no \"duration\"");
-        if (clipLength > 0 && start >= clipLength)
-            bad(where + ".start", fmt::format("starts after the end of the sound ({} s)", clipLength));
         if (duration <= 0) bad(where + ".duration", "must be above 0");
         SoundPart p = partOf(t, from, to, start, duration);
         checkEnvelopeFits(p, where + ".envelope");
@@ -246,8 +249,7 @@ SoundClip parseSoundRecipe(const Json& j) {
             readTrack(tracks[i], fmt::format("tracks[{}]", i), env, clip.parts, end);
     }
     if (j.contains("parts")) {
-        float partsLength = declared > 0 ? declared : end;
-        readParts(j["parts"], env, partsLength, clip.parts);
+        readParts(j["parts"], env, declared, declared > 0 ? declared : end, clip.parts);
     }
     for (auto& p : clip.parts)
         end = std::max(end, p.start + p.duration);

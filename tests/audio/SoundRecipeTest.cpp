@@ -89,6 +89,10 @@ TEST(SoundRecipe, LengthComesFromDurationOrFromTheNotes) {
         {R"({"tracks": [{"tempo": 120, "notes": ["C4", ["E4", 2], ["-", 1], ["C4 E4 G4", 0.5]]}]})", 2.25f},
         {R"({"tracks": [{"tempo": 60, "notes": ["A4"]}, {"tempo": 60, "start": 1.5, "notes": ["A3", "A3"]}]})",
          3.5f},
+        {R"({"tracks": [{"tempo": 60, "notes": ["A4"]}], "parts": [{"tone": 220, "start": 1.5, "duration": 0.5}]})",
+         2.0f},
+        {R"({"tracks": [{"tempo": 60, "notes": ["A4", "B4"]}], "parts": [{"wave": "noise", "start": 0.5}]})",
+         2.0f},
     };
     for (auto& c : cases)
         EXPECT_NEAR(recipe(c.text).length, c.seconds, 1e-5f) << c.text;

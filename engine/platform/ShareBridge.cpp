@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "engine/platform/Desktop.h"
 #include "engine/platform/PlatformSettings.h"
 #include "engine/platform/ProcessLauncher.h"
 
@@ -187,7 +188,7 @@ void ShareBridge::handOver(const SharedItem& item) {
         handoff_(item);
         return;
     }
-    const bool desktop = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    const bool desktop = Desktop::available();
     if (!item.imagePath.empty()) {
         if (desktop || launcher_.hooked()) {
             std::string err = launcher_.launch({settings_.viewerProgram, item.imagePath});

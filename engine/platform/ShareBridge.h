@@ -26,8 +26,8 @@ struct SharedItem {
 /// android.net.Uri (parse) and the current activity (startActivity). Every call is recorded in order.
 ///
 /// Starting a chooser of a send intent is the share: on the desktop the picture opens in the system
-/// viewer and the text goes to the clipboard. Without a video subsystem (headless runs, tests) neither
-/// happens; both are written to the debug log instead, unless a handoff or launcher hook is set.
+/// viewer and the text goes to the clipboard. Away from a desktop session (headless runs, tests; see
+/// Desktop) neither happens: both are written to the debug log instead, unless a hook takes them.
 ///
 /// A class, member or argument list that Android would not have is a programming error: it throws
 /// std::invalid_argument naming it. Used from the game's thread only.

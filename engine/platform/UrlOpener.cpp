@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "engine/platform/Desktop.h"
 #include "engine/platform/PlatformSettings.h"
 
 namespace pf {
@@ -16,7 +17,7 @@ std::string UrlOpener::open(const std::string& url) {
     std::string err;
     if (url.empty()) err = "no address to open";
     else if (hook_) err = hook_(url);
-    else if (SDL_WasInit(SDL_INIT_VIDEO) == 0) log_.write("Open URL: " + url);
+    else if (!Desktop::available()) log_.write("Open URL: " + url);
     else if (SDL_OpenURL(url.c_str()) != 0) err = SDL_GetError();
     if (!err.empty()) {
         err = fmt::format("cannot open {}: {}", url, err);

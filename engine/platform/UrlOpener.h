@@ -9,8 +9,8 @@ class Log;
 struct PlatformSettings;
 
 /// Opens web addresses in the system browser through SDL_OpenURL, which gets the address as data
-/// (no shell). Without a video subsystem (headless runs, tests) nothing is opened; the address is
-/// written to the debug log instead.
+/// (no shell). Away from a desktop session (headless runs, tests; see Desktop) nothing is opened;
+/// the address is written to the debug log instead.
 class UrlOpener {
 public:
     /// Takes the place of SDL_OpenURL (tests): gets the address, returns "" or an error.

@@ -1,7 +1,10 @@
 // Web addresses go to the browser whole; the store and privacy pages are settings.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "engine/Log.h"
+#include "engine/platform/Desktop.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformSettings.h"
 #include "engine/platform/UrlOpener.h"
@@ -68,6 +71,15 @@ TEST(UrlOpenerTest, ABadPlatformFileKeepsEveryDefault) {
     EXPECT_EQ(game->platform().settings().storePageUrl, PlatformSettings{}.storePageUrl);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("platform.json: key \"privacyPolicy\": unknown setting"), std::string::npos) << errors[0];
+}
+
+TEST(UrlOpenerTest, TheHeadlessVideoDriversAreNoDesktop) {
+    EXPECT_FALSE(Desktop::available()) << "tests run without a display";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    EXPECT_FALSE(Desktop::available()) << "off-screen drawing for screenshots is still headless";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
 }
 
 } // namespace

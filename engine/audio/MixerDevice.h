@@ -10,7 +10,8 @@ struct Mix_Chunk;
 
 namespace pf {
 
-/// Sound through SDL_mixer. Clips are synthesised at the device's rate on first play and kept.
+/// Sound through SDL_mixer. Clips are synthesised at the device's rate on first play and kept. SDL_mixer
+/// has one output per process, so only one game at a time (window mode) opens a device.
 class MixerDevice final : public AudioDevice {
   public:
     /// Opens the default output; returns null and sets `error` when there is none.

@@ -12,7 +12,7 @@ namespace pf {
 /// while enabled and active; switched back on, it starts again from the default state. Removing it
 /// leaves the object in its last pose.
 class Animator : public Component {
-  public:
+public:
     AnimationRef controller;
 
     /// Sets a trigger; it stays set until a transition takes it (or resetTrigger).
@@ -32,12 +32,12 @@ class Animator : public Component {
     /// Seconds spent in the current state (scaled by the state's speed).
     [[nodiscard]] float stateTime() const { return time_; }
 
-  protected:
+protected:
     [[nodiscard]] bool ticks() const override { return true; }
     void frameTick(float dt) override;
     void onActiveChanged(bool active) override;
 
-  private:
+private:
     [[nodiscard]] const AnimState* state() const;
     void enter(int index);
     bool takeTrigger();

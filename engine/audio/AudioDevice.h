@@ -9,7 +9,7 @@ namespace pf {
 /// Where sound goes out. The audio system keeps the record of what plays; a device only makes it
 /// heard, so a run without one (headless, tests) behaves the same.
 class AudioDevice {
-  public:
+public:
     virtual ~AudioDevice() = default;
     /// Starts a clip; returns a handle for stop(), or -1 when it cannot be played now.
     virtual int64_t play(const SoundClip& clip, float volume, bool loop) = 0;

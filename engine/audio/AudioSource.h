@@ -8,7 +8,7 @@ namespace pf {
 /// Plays clips from an object. Disabling the source, deactivating its object or removing it silences
 /// it; a disabled source does not start sounds.
 class AudioSource : public Component {
-  public:
+public:
     SoundRef clip;
     bool playOnAwake = false; ///< play `clip` whenever the source becomes active and enabled
     bool loop = false;
@@ -27,11 +27,11 @@ class AudioSource : public Component {
 
     [[nodiscard]] std::string validate() const override;
 
-  protected:
+protected:
     void onActiveChanged(bool active) override;
     void onRemoved() override;
 
-  private:
+private:
     AudioSystem::Voice voice_ = 0;
 };
 

@@ -15,7 +15,7 @@ class Game;
 /// The sound of one game. Without a device (headless runs, tests) it still keeps what plays, in order,
 /// and for how long: a sound plays for its clip's length of game time, a looped one until stopped.
 class AudioSystem {
-  public:
+public:
     using Voice = uint64_t; ///< 0 is no voice
 
     struct Played {
@@ -57,7 +57,7 @@ class AudioSystem {
     /// Length in seconds of the clip's recipe (0 for no clip).
     [[nodiscard]] float clipLength(const SoundRef& clip);
 
-  private:
+private:
     struct Active {
         Voice id;
         uint64_t owner;

@@ -13,7 +13,7 @@ namespace pf {
 /// Sound through SDL_mixer. Clips are synthesised at the device's rate on first play and kept. SDL_mixer
 /// has one output per process, so only one game at a time (window mode) opens a device.
 class MixerDevice final : public AudioDevice {
-  public:
+public:
     /// Opens the default output; returns null and sets `error` when there is none.
     static std::unique_ptr<MixerDevice> open(std::string& error);
     ~MixerDevice() override;
@@ -22,7 +22,7 @@ class MixerDevice final : public AudioDevice {
     void stop(int64_t handle) override;
     void stopAll() override;
 
-  private:
+private:
     struct Chunk {
         std::vector<int16_t> samples;
         Mix_Chunk* chunk = nullptr;

@@ -1,10 +1,12 @@
 #include "tests/TestBehaviours.h"
 
 #include "engine/FieldCodecs.h"
+#include "tests/physics/ContactProbe.h"
 
 namespace pf::test {
 
 void registerTestBehaviours(Registry& r) {
+    registerPhysicsProbes(r);
     r.add<Probe>("Probe").field("label", &Probe::label).op("Ping", &Probe::Ping);
     r.add<Stepper>("Stepper").field("delay", &Stepper::delay).field("steps", &Stepper::steps);
     r.add<Keeper>("Keeper");

@@ -585,6 +585,12 @@ void Physics2D::bodyTypeChanged(Rigidbody2D& rb) {
     b2Body* b = rb.body_;
     if (!b) return;
     b->SetType(toB2(rb.def_.bodyType));
+    if (b->IsEnabled()) {
+        // SetType drops the body's contacts but finds new ones only after the next step; going through
+        // disabled has them found at its start, so a contact that goes on gives no exit and enter.
+        b->SetEnabled(false);
+        b->SetEnabled(true);
+    }
     if (rb.def_.bodyType == BodyType::Kinematic) {
         b->SetLinearVelocity({0, 0});
         b->SetAngularVelocity(0);

@@ -1,6 +1,8 @@
 #include "app/GameBehaviours.h"
 
 #include "core/Registration.h"
+#include "flow/Registration.h"
+#include "mechanisms/Registration.h"
 #include "engine/EngineTypes.h"
 #include "engine/Registry.h"
 
@@ -9,6 +11,8 @@ namespace pf {
 void registerGameBehaviours(Registry& r) {
     registerEngineTypes(r);
     registerCoreBehaviours(r);
+    registerFlowBehaviours(r);
+    registerMechanismBehaviours(r);
 }
 
 } // namespace pf

@@ -45,7 +45,7 @@ Game::Game(const Registry& registry, GameOptions options)
 
 Game::~Game() {
     routines_.clear();
-    for (auto* r : std::vector<GameObject*>(roots_)) destroyNow(*r);
+    destroyAll(roots_);
     objects_.clear();
     physics_.reset();
 }
@@ -202,10 +202,22 @@ void Game::removeComponentNow(Component& c) {
     live_.erase(c.id());
 }
 
+void Game::markDestroying(GameObject& o) {
+    o.pendingDestroy_ = true;
+    for (auto* c : o.children_) markDestroying(*c);
+}
+
+void Game::destroyAll(std::vector<GameObject*> doomed) {
+    // Everything that goes together is marked first, so nothing of it hears of the others going.
+    for (auto* o : doomed)
+        if (live_.count(o->id())) markDestroying(*o);
+    for (auto* o : doomed) destroyNow(*o);
+}
+
 void Game::destroyNow(GameObject& o) {
     if (!live_.count(o.id())) return;
     // Children first see their object go inactive, as when the object is switched off.
-    o.pendingDestroy_ = true;
+    markDestroying(o);
     o.refreshActive(false);
     std::vector<GameObject*> subtree;
     std::function<void(GameObject&)> collect = [&](GameObject& g) {
@@ -435,13 +447,15 @@ void Game::endOfFrame() {
         std::vector<PendingDestroy> later;
         auto due = std::move(destroyQueue_);
         destroyQueue_.clear();
+        std::vector<GameObject*> doomed;
         for (auto& d : due) {
             if (d.at > time_.time + 1e-9) {
                 later.push_back(d);
                 continue;
             }
-            if (auto* o = dynamic_cast<GameObject*>(liveObject(d.id))) destroyNow(*o);
+            if (auto* o = dynamic_cast<GameObject*>(liveObject(d.id))) doomed.push_back(o);
         }
+        destroyAll(doomed);
         auto removals = std::move(removeQueue_);
         removeQueue_.clear();
         for (auto* c : removals) {
@@ -529,8 +543,10 @@ void Game::processSceneRequests() {
 }
 
 void Game::unloadScene() {
-    for (auto* r : std::vector<GameObject*>(roots_))
-        if (!r->survives_) destroyNow(*r);
+    std::vector<GameObject*> doomed;
+    for (auto* r : roots_)
+        if (!r->survives_) doomed.push_back(r);
+    destroyAll(doomed);
     std::erase_if(objects_, [&](auto& o) { return !live_.count(o->id()); });
     std::erase(behaviours_, nullptr);
     std::erase(tickers_, nullptr);

@@ -234,6 +234,8 @@ public:
     // Used by the engine's own parts.
     Object* liveObject(uint64_t id) const;
     uint64_t nextTransformSerial() { return ++transformSerial_; }
+    /// The latest serial handed out: unchanged means no transform was written since it was read.
+    [[nodiscard]] uint64_t lastTransformSerial() const { return transformSerial_; }
     void componentActiveChanged(Component& c);
     void componentAdded(Component& c);
     void objectActivated(GameObject& o);
@@ -269,6 +271,8 @@ private:
     void runInvokes();
     void endOfFrame();
     void destroyNow(GameObject& o);
+    void markDestroying(GameObject& o);
+    void destroyAll(std::vector<GameObject*> doomed); // by value: destroying changes the lists it may come from
     void removeComponentNow(Component& c);
     void unloadScene();
     void applySceneDef(const SceneDef& def);

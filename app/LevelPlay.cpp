@@ -1,0 +1,29 @@
+#include "app/LevelPlay.h"
+
+#include "core/GameManagerNew.h"
+#include "core/Vocabulary.h"
+#include "engine/Game.h"
+
+namespace pf {
+
+LevelOutcome playLevel(Game& game, const InputScript& script, double maxSeconds) {
+    InputScriptPlayer player(script);
+    const double dt = 1.0 / 60.0;
+    LevelOutcome out;
+    long frames = static_cast<long>(maxSeconds * 60.0 + 0.5);
+    for (long i = 0; i < frames; ++i) {
+        player.apply(game, static_cast<double>(i) * dt);
+        game.frame(static_cast<float>(dt));
+        out.seconds = static_cast<double>(i + 1) * dt;
+        out.won = game.log().contains("YouWin!");
+        out.lost = game.log().contains("GameOver");
+        if (out.won || out.lost) break;
+    }
+    if (auto* gm = game.findComponentWithTag<GameManagerNew>(vocab::kGameManager)) {
+        out.pinsLeft = gm->noOfPins;
+        out.ballsLeft = gm->noOfBalls;
+    }
+    return out;
+}
+
+} // namespace pf

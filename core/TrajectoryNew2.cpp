@@ -1,0 +1,79 @@
+#include "core/TrajectoryNew2.h"
+
+#include <cmath>
+
+#include "core/PlayerController1New.h"
+#include "engine/Game.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace pf {
+
+void TrajectoryNew2::start() {
+    trajectoryPoints.clear();
+    isPressed = false;
+    isBallThrown = false;
+    pc = gameObject().getComponent<PlayerController1New>();
+    initialPos = gameObject().position().xy();
+    InstantiateTrajectoryPoints();
+}
+
+void TrajectoryNew2::InstantiateTrajectoryPoints() {
+    for (int i = 0; i < numOfTrajectoryPoints; ++i) {
+        GameObject* dot = game().instantiate(TrajectoryPointTemplate);
+        dot->setActive(false);
+        trajectoryPoints.insert(trajectoryPoints.begin() + i, Ref<GameObject>(dot));
+        dot->setParent(&gameObject(), true);
+    }
+}
+
+void TrajectoryNew2::update() {
+    if (!isPressed || isBallThrown) return;
+    Vec2 p = game().pointerWorld();
+    Vec2 offset = initialPos - p;
+    if (distance(p, initialPos) > maxStretch) offset = offset.normalized() * maxStretch;
+    desiredPos = initialPos + offset;
+    auto* rb = gameObject().getComponent<Rigidbody2D>();
+    Vec2 v = GetForceFrom(initialPos, desiredPos) / rb->mass();
+    setTrajectoryPoints(gameObject().position().xy(), v);
+}
+
+void TrajectoryNew2::setTrajectoryPoints(Vec2 start, Vec2 v) {
+    float s = v.magnitude();
+    float a = std::atan2(v.y, v.x);
+    float g = game().physics().gravity().magnitude();
+    float g3 = game().gravity3d().magnitude();
+    for (int i = 0; i < numOfTrajectoryPoints && i < static_cast<int>(trajectoryPoints.size()); ++i) {
+        float t = 0.01f * static_cast<float>(i + 1);
+        GameObject& dot = *trajectoryPoints[static_cast<size_t>(i)];
+        dot.setPosition({start.x + s * t * std::cos(a), start.y + s * t * std::sin(a) - 0.5f * g * t * t, 2});
+        dot.setActive(true);
+        dot.setEulerAngles({0, 0, std::atan2(v.y - t * g3, v.x) * kRad2Deg});
+    }
+}
+
+void TrajectoryNew2::onPointerUp() {
+    isPressed = false;
+    deleteTrajectoryPoints();
+    if (!isBallThrown && pc->minStretchAchieved) throwBall();
+    else InstantiateTrajectoryPoints();
+}
+
+void TrajectoryNew2::throwBall() {
+    auto* rb = gameObject().getComponent<Rigidbody2D>();
+    rb->setGravityScale(1);
+    rb->addImpulse(GetForceFrom(initialPos, desiredPos));
+    isBallThrown = true;
+    deleteTrajectoryPoints();
+}
+
+void TrajectoryNew2::deleteTrajectoryPoints() {
+    for (int i = 0; i < numOfTrajectoryPoints && i < static_cast<int>(trajectoryPoints.size()); ++i) {
+        if (GameObject* dot = trajectoryPoints[static_cast<size_t>(i)].get()) {
+            dot->setActive(false);
+            game().destroy(*dot);
+        }
+    }
+}
+
+} // namespace pf

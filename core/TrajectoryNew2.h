@@ -1,0 +1,39 @@
+#pragma once
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Behaviour.h"
+
+namespace pf {
+
+class PlayerController1New;
+
+/// The preview dots along the path a launch would take, and the launch itself: opposite to the pull,
+/// `power` per unit of pull, the pull capped at `maxStretch`.
+class TrajectoryNew2 : public Behaviour {
+public:
+    float maxStretch = 3;
+    TemplateRef TrajectoryPointTemplate;
+    bool isPressed = false;
+    bool isBallThrown = false;
+    float power = 15;
+    int numOfTrajectoryPoints = 10;
+    std::vector<Ref<GameObject>> trajectoryPoints;
+    Vec2 desiredPos{};
+    Ref<PlayerController1New> pc;
+    Vec2 initialPos{};
+
+    void start() override;
+    void update() override;
+    void onPointerDown() override { isPressed = true; }
+    void onPointerUp() override;
+
+    /// A fresh, hidden set of dots.
+    void InstantiateTrajectoryPoints();
+    [[nodiscard]] Vec2 GetForceFrom(Vec2 fromPos, Vec2 toPos) const { return (toPos - fromPos) * power; }
+    void setTrajectoryPoints(Vec2 pStartPosition, Vec2 pVelocity);
+    void throwBall();
+    void deleteTrajectoryPoints();
+};
+
+} // namespace pf

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+
+namespace pf {
+
+class Animator;
+class GameManagerNew;
+class UIText;
+
+/// The level HUD: level label, the two counters on a sliding info panel, the free-ball notice, the
+/// win and lose panels, and the buttons that restart, go on or go back. Records a won level as passed.
+class ButtonCanvas : public Behaviour {
+public:
+    Ref<GameObject> winPanel;
+    Ref<GameObject> losePanel;
+    Ref<Animator> infoPanel;
+    Ref<UIText> ballsText;
+    Ref<UIText> pinsText;
+    std::vector<Ref<Animator>> stars;
+    std::vector<std::string> winSlogans;
+    std::vector<std::string> loseSlogans;
+    Ref<UIText> winText;
+    Ref<UIText> loseText;
+    Ref<UIText> levelNumber;
+    Ref<GameObject> freeball;
+    Ref<GameManagerNew> gm;
+
+    void start() override;
+    void update() override;
+
+    void Win();
+    void Fail();
+    void ShowPlayerInfo();
+    Routine ShowFreeBall();
+    void Restart();
+    void Next();
+    void LevelSelection();
+    void Forward();
+    void Backward();
+
+private:
+    void showInterstitial();
+};
+
+} // namespace pf

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+class Registry;
+
+struct SolverOptions {
+    std::string assetsDir;
+    std::string scene;
+    int maxShots = 3;
+    int threads = 0; ///< 0: one per core
+    double shotTimeout = 14; ///< seconds of game time to watch one shot
+    bool verbose = false; ///< report every candidate shot, not only the chosen ones
+    std::function<void(const std::string&)> progress;
+};
+
+struct Solution {
+    bool found = false;
+    std::string script; ///< an input script that wins the level
+    int shots = 0;
+    double seconds = 0;
+};
+
+/// Finds a sequence of slingshot shots that wins a level: shot by shot, the pull (direction and length)
+/// that knocks the most pins, replaying from the start for every candidate (a level replays exactly).
+Solution solveLevel(const Registry& registry, const SolverOptions& options);
+
+} // namespace pf

@@ -1,0 +1,49 @@
+// pinfall-solve: finds and records a winning sequence of shots for a slingshot level.
+#include <cstdio>
+#include <fstream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/GameBehaviours.h"
+#include "engine/Registry.h"
+#include "tools/LevelSolver.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Finds a winning sequence of shots for a level and writes it as an input script."};
+    pf::SolverOptions o;
+    o.assetsDir = PINFALL_DEFAULT_ASSETS;
+    std::string out;
+    app.add_option("--scene", o.scene, "the level's scene name")->required();
+    app.add_option("--shots", o.maxShots, "most shots to use")->check(CLI::Range(1, 10));
+    app.add_option("--threads", o.threads, "worker threads (default: one per core)");
+    app.add_option("--assets", o.assetsDir, "the assets folder");
+    app.add_flag("--verbose", o.verbose, "report every candidate shot");
+    app.add_option("--out", out, "where to write the script (default: standard output)");
+    CLI11_PARSE(app, argc, argv);
+    pf::Registry registry;
+    pf::registerGameBehaviours(registry);
+    o.progress = [](const std::string& s) { std::fprintf(stderr, "%s\n", s.c_str()); };
+    pf::Solution s;
+    try {
+        s = pf::solveLevel(registry, o);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 2;
+    }
+    if (!s.found) {
+        std::fprintf(stderr, "no solution within %d shots\n", o.maxShots);
+        return 1;
+    }
+    std::string text = "# Wins level " + o.scene + " in " + std::to_string(s.shots) + " shot(s); found by pinfall-solve.\n" + s.script;
+    if (out.empty()) {
+        std::fputs(text.c_str(), stdout);
+    } else {
+        std::ofstream f(out);
+        f << text;
+        if (!f) {
+            std::fprintf(stderr, "error: cannot write %s\n", out.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}

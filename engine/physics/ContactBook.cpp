@@ -11,7 +11,9 @@ namespace pf {
 
 namespace {
 
-Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+// Bit 0 of the user data tells that the collider's side has behaviours to tell.
+Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer & ~uintptr_t(1)); }
+bool listens(b2Fixture* f) { return f->GetUserData().pointer & 1; }
 
 Vec2 toVec(b2Vec2 v) { return {v.x, v.y}; }
 
@@ -61,7 +63,7 @@ void ContactBook::touch(b2Fixture* fa, b2Fixture* fb, int delta, b2Contact* cont
         const b2Body* hi = (swap ? fa : fb)->GetBody();
         p.relativeVelocity = toVec(hi->GetLinearVelocity() - lo->GetLinearVelocity());
         p.sensor = fa->IsSensor() || fb->IsSensor();
-        p.listens = ca->listened_ || cb->listened_;
+        p.listens = listens(fa) || listens(fb);
         p.points.clear();
         if (contact && !p.sensor && p.listens) {
             b2WorldManifold wm;
@@ -140,10 +142,10 @@ void ContactBook::collectPoints(b2World& world, std::vector<Key>& stays) {
         if (!c->IsTouching()) continue;
         b2Fixture* fa = c->GetFixtureA();
         b2Fixture* fb = c->GetFixtureB();
-        if (fa->IsSensor() || fb->IsSensor()) continue;
+        if (fa->IsSensor() || fb->IsSensor() || !(listens(fa) || listens(fb))) continue;
         Collider2D* ca = colliderOf(fa);
         Collider2D* cb = colliderOf(fb);
-        if (!ca || !cb || !(ca->listened_ || cb->listened_)) continue;
+        if (!ca || !cb) continue;
         bool swap = ca->id() > cb->id();
         auto it = pairs_.find(swap ? Key{cb->id(), ca->id()} : Key{ca->id(), cb->id()});
         if (it == pairs_.end() || !it->second.listens) continue;
@@ -163,11 +165,11 @@ void ContactBook::collectPoints(b2World& world, std::vector<Key>& stays) {
     }
 }
 
-void ContactBook::afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies) {
+void ContactBook::afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies, bool anyListener) {
     ++step_;
     findHandOverlaps(world, kinematicBodies);
     std::vector<Key> stays;
-    collectPoints(world, stays);
+    if (anyListener) collectPoints(world, stays);
     for (const Key& k : dirty_) {
         auto it = pairs_.find(k);
         if (it == pairs_.end()) continue;

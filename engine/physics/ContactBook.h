@@ -26,7 +26,7 @@ public:
 
     /// After a world step: trigger overlaps Box2D leaves out (a kinematic body against a static or
     /// kinematic one), contact points, then this step's notices.
-    void afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies);
+    void afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies, bool anyListener);
     /// Hands the queued notices to the behaviours of both sides.
     void deliver();
     /// The collider is going away for good: the other side of each of its contacts is told at once.

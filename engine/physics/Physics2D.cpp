@@ -33,7 +33,8 @@ b2BodyType toB2(BodyType t) {
     }
 }
 
-Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+// Fixture user data: the collider, with bit 0 set when it has behaviours to tell of contacts.
+Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer & ~uintptr_t(1)); }
 
 bool onLayer(const Collider2D& c, int mask) {
     int layer = c.gameObject().layer();
@@ -113,6 +114,10 @@ struct Physics2D::Impl {
     std::vector<Rigidbody3D*> bodies3d;
     std::vector<std::pair<int, Rigidbody2D*>> writeOrder;
     std::vector<b2Body*> kinematic;
+    std::vector<Rigidbody2D*> moving; // with a movePosition or moveRotation for the next step
+    uint64_t syncedSerial = 0;        // the game's transform serial when objects and bodies last agreed
+    size_t listened = 0;              // colliders in the world whose objects have behaviours
+    bool jointsPending = false;
     uint64_t steps = 0;
     float lastDt = 1.0f / 60.0f;
 
@@ -150,6 +155,7 @@ struct Physics2D::Impl {
         rb.writtenPosition_ = p;
         rb.writtenAngle_ = angle;
         bodies.push_back(&rb);
+        jointsPending = true;
         applyMass(rb);
         // Colliders already in the world under this object now belong to this body.
         for (Collider2D* c : std::vector<Collider2D*>(colliders))
@@ -232,7 +238,9 @@ struct Physics2D::Impl {
             c.carrier_ = c.ownBody_;
         }
         c.rigidbody_ = rb;
+        if (rb) rb->colliders_.push_back(&c);
         c.listened_ = hasBehaviours(o) || (rb && hasBehaviours(rb->gameObject()));
+        if (c.listened_) ++listened;
         c.frame_ = shapeFrame(o, rb ? rb->gameObject() : o);
         c.serial_ = o.transformSerial();
         makeFixtures(c);
@@ -247,7 +255,7 @@ struct Physics2D::Impl {
         fd.restitution = c.bounciness_;
         fd.density = c.density_;
         fd.isSensor = c.isTrigger_;
-        fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        fd.userData.pointer = reinterpret_cast<uintptr_t>(&c) | (c.listened_ ? 1 : 0);
         for (auto& s : shapes) {
             fd.shape = s.get();
             c.fixtures_.push_back(c.carrier_->CreateFixture(&fd));
@@ -265,9 +273,12 @@ struct Physics2D::Impl {
         if (c.ownBody_) world.DestroyBody(c.ownBody_);
         c.ownBody_ = nullptr;
         c.carrier_ = nullptr;
+        if (c.listened_) --listened;
         Rigidbody2D* rb = c.rigidbody_;
         c.rigidbody_ = nullptr;
-        if (rb && rb->body_ && !rb->removed()) applyMass(*rb);
+        if (!rb) return;
+        std::erase(rb->colliders_, &c);
+        if (rb->body_ && !rb->removed()) applyMass(*rb);
     }
 
     void remake(Collider2D& c) {
@@ -328,48 +339,66 @@ struct Physics2D::Impl {
 
     // ---- the step ----
     void beforeStep(float dt) {
-        for (Rigidbody2D* rb : bodies) {
-            b2Body* b = rb->body_;
-            if (!b->IsEnabled()) continue;
-            if (rb->gameObject().transformSerial() != rb->serial_) teleport(*rb);
-            if (rb->moveTarget_) {
-                if (b->GetType() == b2_kinematicBody) {
-                    if (!rb->kinematicRestore_) rb->kinematicRestore_ = toVec(b->GetLinearVelocity());
-                    b->SetLinearVelocity(toB2((*rb->moveTarget_ - toVec(b->GetPosition())) / dt));
-                } else {
-                    b->SetTransform(toB2(*rb->moveTarget_), b->GetAngle());
-                    b->SetAwake(true);
-                }
-                rb->moveTarget_.reset();
+        // Poses written by code since the last step are teleports; with none written there is nothing to check.
+        const bool written = game.lastTransformSerial() != syncedSerial;
+        if (written)
+            for (Rigidbody2D* rb : bodies)
+                if (rb->body_->IsEnabled() && rb->gameObject().transformSerial() != rb->serial_) teleport(*rb);
+        for (Rigidbody2D* rb : moving) applyMoves(*rb, dt);
+        moving.clear();
+        if (written)
+            for (Collider2D* c : colliders) {
+                if (!c->carrier_) continue;
+                GameObject& o = c->gameObject();
+                uint64_t s = o.transformSerial();
+                if (s == c->serial_) continue;
+                c->serial_ = s;
+                if (!shapeFrame(o, c->rigidbody_ ? c->rigidbody_->gameObject() : o).near(c->frame_)) remake(*c);
+                if (c->ownBody_) c->ownBody_->SetTransform(toB2(o.position().xy()), objectAngle(o) * kDeg2Rad);
             }
-            if (rb->rotateTarget_) {
-                float target = *rb->rotateTarget_ * kDeg2Rad;
-                if (b->GetType() == b2_kinematicBody) {
-                    if (!rb->kinematicRestoreSpin_) rb->kinematicRestoreSpin_ = b->GetAngularVelocity();
-                    b->SetAngularVelocity((target - b->GetAngle()) / dt);
-                } else {
-                    b->SetTransform(b->GetPosition(), target);
-                    b->SetAwake(true);
-                }
-                rb->rotateTarget_.reset();
+        if (jointsPending) {
+            jointsPending = false;
+            for (Joint2D* j : joints) {
+                if (!j->joint_) tryCreate(*j);
+                if (!j->joint_ && j->isActiveAndEnabled()) jointsPending = true;
             }
         }
-        for (Collider2D* c : colliders) {
-            if (!c->carrier_) continue;
-            GameObject& o = c->gameObject();
-            uint64_t s = o.transformSerial();
-            if (s == c->serial_) continue;
-            c->serial_ = s;
-            if (!shapeFrame(o, c->rigidbody_ ? c->rigidbody_->gameObject() : o).near(c->frame_)) remake(*c);
-            if (c->ownBody_) c->ownBody_->SetTransform(toB2(o.position().xy()), objectAngle(o) * kDeg2Rad);
-        }
-        for (Joint2D* j : joints)
-            if (!j->joint_) tryCreate(*j);
         for (Component* e : effectors)
             if (e->isActiveAndEnabled()) applyEffector(*e);
         Vec3 g3 = game.gravity3d();
         for (Rigidbody3D* b : bodies3d)
             if (b->isActiveAndEnabled()) b->integrate(dt, g3);
+    }
+
+    void applyMoves(Rigidbody2D& rb, float dt) {
+        rb.moveQueued_ = false;
+        b2Body* b = rb.body_;
+        if (!b || !b->IsEnabled()) {
+            rb.moveTarget_.reset();
+            rb.rotateTarget_.reset();
+            return;
+        }
+        if (rb.moveTarget_) {
+            if (b->GetType() == b2_kinematicBody) {
+                if (!rb.kinematicRestore_) rb.kinematicRestore_ = toVec(b->GetLinearVelocity());
+                b->SetLinearVelocity(toB2((*rb.moveTarget_ - toVec(b->GetPosition())) / dt));
+            } else {
+                b->SetTransform(toB2(*rb.moveTarget_), b->GetAngle());
+                b->SetAwake(true);
+            }
+            rb.moveTarget_.reset();
+        }
+        if (rb.rotateTarget_) {
+            float target = *rb.rotateTarget_ * kDeg2Rad;
+            if (b->GetType() == b2_kinematicBody) {
+                if (!rb.kinematicRestoreSpin_) rb.kinematicRestoreSpin_ = b->GetAngularVelocity();
+                b->SetAngularVelocity((target - b->GetAngle()) / dt);
+            } else {
+                b->SetTransform(b->GetPosition(), target);
+                b->SetAwake(true);
+            }
+            rb.rotateTarget_.reset();
+        }
     }
 
     void afterStep() {
@@ -399,10 +428,11 @@ struct Physics2D::Impl {
             rb->writtenPosition_ = p;
             rb->writtenAngle_ = a;
             rb->serial_ = o.transformSerial();
+            for (Collider2D* c : rb->colliders_)
+                c->serial_ = &c->gameObject() == &o ? rb->serial_ : c->gameObject().transformSerial();
         }
-        for (Collider2D* c : colliders)
-            if (c->rigidbody_) c->serial_ = c->gameObject().transformSerial();
-        book.afterStep(world, kinematic);
+        syncedSerial = game.lastTransformSerial();
+        book.afterStep(world, kinematic, listened > 0);
     }
 
     // ---- force zones ----
@@ -569,14 +599,15 @@ void Physics2D::bodyRemoved(Rigidbody2D& rb) {
     if (!rb.body_) return;
     impl_->destroyJointsOf(rb.body_);
     std::vector<Collider2D*> moved;
-    for (Collider2D* c : impl_->colliders)
-        if (c->rigidbody_ == &rb) {
-            impl_->detach(*c);
-            if (!Impl::goingAway(*c)) moved.push_back(c);
-        }
+    for (Collider2D* c : std::vector<Collider2D*>(rb.colliders_)) {
+        impl_->detach(*c);
+        if (!Impl::goingAway(*c)) moved.push_back(c);
+    }
     impl_->world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
     std::erase(impl_->bodies, &rb);
+    std::erase(impl_->moving, &rb);
+    impl_->jointsPending = true;
     // They fall back to an ancestor's body, or a static one of their own.
     for (Collider2D* c : moved) impl_->attach(*c);
 }
@@ -629,6 +660,7 @@ void Physics2D::jointActiveChanged(Joint2D& j) {
         j.registered_ = true;
         impl_->joints.push_back(&j);
     }
+    impl_->jointsPending = true;
     if (!j.isActiveAndEnabled() || j.removed()) impl_->dropJoint(j);
 }
 
@@ -638,7 +670,16 @@ void Physics2D::jointRemoved(Joint2D& j) {
     j.registered_ = false;
 }
 
-void Physics2D::jointChanged(Joint2D& j) { impl_->dropJoint(j); }
+void Physics2D::jointChanged(Joint2D& j) {
+    impl_->dropJoint(j);
+    impl_->jointsPending = true;
+}
+
+void Physics2D::bodyMoveQueued(Rigidbody2D& rb) {
+    if (rb.moveQueued_) return;
+    rb.moveQueued_ = true;
+    impl_->moving.push_back(&rb);
+}
 
 void Physics2D::effectorAdded(Component& e) { impl_->effectors.push_back(&e); }
 void Physics2D::effectorRemoved(Component& e) { std::erase(impl_->effectors, &e); }

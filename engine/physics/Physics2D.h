@@ -65,6 +65,7 @@ public:
     void bodyRemoved(Rigidbody2D& b);
     void bodyTypeChanged(Rigidbody2D& b);
     void bodyMassChanged(Rigidbody2D& b);
+    void bodyMoveQueued(Rigidbody2D& b);
     void colliderActiveChanged(Collider2D& c);
     void colliderRemoved(Collider2D& c);
     /// The collider's shape, material or parent changed: its fixtures are made again.

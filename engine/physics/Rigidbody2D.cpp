@@ -157,8 +157,15 @@ void Rigidbody2D::addTorque(float torque) {
     if (body_ && body_->GetType() == b2_dynamicBody) body_->ApplyTorque(torque, true);
 }
 
-void Rigidbody2D::movePosition(Vec2 target) { moveTarget_ = target; }
-void Rigidbody2D::moveRotation(float degrees) { rotateTarget_ = degrees; }
+void Rigidbody2D::movePosition(Vec2 target) {
+    moveTarget_ = target;
+    if (Physics2D* p = physics()) p->bodyMoveQueued(*this);
+}
+
+void Rigidbody2D::moveRotation(float degrees) {
+    rotateTarget_ = degrees;
+    if (Physics2D* p = physics()) p->bodyMoveQueued(*this);
+}
 
 void Rigidbody2D::sleep() {
     if (body_) body_->SetAwake(false);

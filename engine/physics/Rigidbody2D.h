@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -12,6 +13,7 @@ namespace pf {
 
 class Registry;
 class Physics2D;
+class Collider2D;
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
@@ -109,6 +111,8 @@ private:
     std::optional<float> kinematicRestoreSpin_;
     Vec2 writtenPosition_{};   ///< the pose last written to (or read from) the object
     float writtenAngle_ = 0;
+    std::vector<Collider2D*> colliders_; ///< those whose fixtures are on this body
+    bool moveQueued_ = false;
 };
 
 } // namespace pf

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/SceneLoader.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2D.h"
@@ -356,6 +357,36 @@ TEST(Physics, ParentedBodyWritesItsWorldPoseThroughTheParentAndKeepsItWhenRepare
     Vec2 before = ball.position().xy();
     runFrames(*g, 1);
     EXPECT_LT(distance(ball.position().xy(), before), 0.1f) << "re-parenting keeps the world pose and the body";
+}
+
+// ---- authored values ----
+
+TEST(Physics, RefusedValuesStopTheLoadNamingObjectAndKey) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        {"physics_bad_mass.json", {"object \"Ball\"", "key \"Rigidbody2D\"", "mass must be above 0"}},
+        {"physics_bad_radius.json", {"object \"Ball\"", "key \"CircleCollider2D\"", "radius must be above 0"}},
+        {"physics_bad_polygon.json", {"object \"Wedge\"", "key \"PolygonCollider2D\"", "convex"}},
+        {"physics_bad_hinge.json", {"object \"Pin\"", "key \"HingeJoint2D\"", "lowerAngle"}},
+        {"physics_bad_kind.json", {"key \"Rigidbody2D.bodyType\"", "\"kinematic\""}},
+        {"physics_bad_edge.json", {"key \"EdgeCollider2D\"", "at least 2 points"}},
+    };
+    for (const auto& c : cases) {
+        auto g = makeGame();
+        std::string msg;
+        try {
+            g->loadSceneFileNow(fixture(std::string("scenes/") + c.file));
+        } catch (const LoadError& e) {
+            msg = e.what();
+        }
+        ASSERT_FALSE(msg.empty()) << c.file << " was accepted";
+        EXPECT_NE(msg.find(c.file), std::string::npos) << msg;
+        for (const auto& s : c.says) EXPECT_NE(msg.find(s), std::string::npos) << c.file << ": " << msg;
+        EXPECT_EQ(g->physics().bodyCount(), 0u);
+    }
 }
 
 // ---- 3D body ----

@@ -73,7 +73,7 @@ void CanvasDrawer::drawTree(Game& game, GameObject& o, const ScreenRect& clip, f
                 w = natural.x * k;
                 h = natural.y * k;
             }
-            painter_.image(painter_.pictures().picture(img->picture.path, natural, {w, h}), centre, w, h, angle, tint);
+            painter_.picture(img->picture.path, centre, w, h, angle, tint);
         }
         for (auto* t : o.getComponents<UIText>()) {
             if (!t->enabled()) continue;

@@ -1,5 +1,6 @@
 #include "engine/render/Painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pf {
@@ -24,9 +25,9 @@ void corners(SDL_FPoint c, float w, float h, float angle, SDL_FPoint out[4]) {
 
 } // namespace
 
-void Painter::image(const PictureTextures::Image& img, SDL_FPoint c, float w, float h, float angle, Color tint,
-                    bool flipX, bool flipY) {
-    if (!img.texture || tint.a <= 0.0f || std::abs(w) < 0.05f || std::abs(h) < 0.05f) return;
+void Painter::picture(const std::string& path, SDL_FPoint c, float w, float h, float angle, Color tint, bool flipX,
+                      bool flipY) {
+    if (tint.a <= 0.0f) return;
     if (w < 0) {
         w = -w;
         flipX = !flipX;
@@ -35,25 +36,33 @@ void Painter::image(const PictureTextures::Image& img, SDL_FPoint c, float w, fl
         h = -h;
         flipY = !flipY;
     }
-    SDL_Color t = StripMesh::toSdl(tint);
-    if (upright(angle)) {
-        SDL_SetTextureColorMod(img.texture, t.r, t.g, t.b);
-        SDL_SetTextureAlphaMod(img.texture, t.a);
-        SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        if (flip) SDL_RenderCopyExF(renderer_, img.texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        else SDL_RenderCopyF(renderer_, img.texture, nullptr, &dst);
+    int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
+    if (pw < 1 || ph < 1) return;
+    auto img = pictures_.picture(path, pw, ph, flipX, flipY, angle, tint);
+    if (!img.texture) return;
+    if (img.baked) {
+        // Whole pixels: a 1:1 blit is the software renderer's fast path.
+        SDL_Rect dst{static_cast<int>(std::lround(c.x - img.w * 0.5f)), static_cast<int>(std::lround(c.y - img.h * 0.5f)),
+                     img.w, img.h};
+        SDL_RenderCopy(renderer_, img.texture, nullptr, &dst);
         return;
     }
-    // Turned pictures go through textured triangles: no temporary rotated surface per draw.
+    SDL_Color t = StripMesh::toSdl(tint);
+    SDL_SetTextureColorMod(img.texture, t.r, t.g, t.b);
+    SDL_SetTextureAlphaMod(img.texture, t.a);
+    SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    SDL_RenderCopyExF(renderer_, img.texture, nullptr, &dst, -angle, nullptr, SDL_FLIP_NONE);
     SDL_SetTextureColorMod(img.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(img.texture, 255);
-    SDL_FPoint p[4];
-    corners(c, w, h, angle, p);
-    float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0, v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
-    SDL_Vertex v[4] = {{p[0], t, {u0, v0}}, {p[1], t, {u1, v0}}, {p[2], t, {u1, v1}}, {p[3], t, {u0, v1}}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, img.texture, v, 4, idx, 6);
+}
+
+void Painter::dot(SDL_FPoint c, float diameter, Color tint) {
+    if (tint.a <= 0.0f || diameter < 0.5f) return;
+    auto img = pictures_.dot(static_cast<int>(std::lround(std::max(1.0f, diameter))), tint);
+    if (!img.texture) return;
+    SDL_Rect dst{static_cast<int>(std::lround(c.x - img.w * 0.5f)), static_cast<int>(std::lround(c.y - img.h * 0.5f)), img.w,
+                 img.h};
+    SDL_RenderCopy(renderer_, img.texture, nullptr, &dst);
 }
 
 void Painter::quad(SDL_FPoint c, float w, float h, float angle, Color color) {
@@ -79,8 +88,10 @@ void Painter::strip(std::vector<StripMesh::Point> points, bool roundCaps) {
     indices_.clear();
     StripMesh::build(std::move(points), roundCaps, vertices_, indices_);
     if (indices_.empty()) return;
-    // Untextured triangles blend with the draw blend mode.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Untextured triangles blend with the draw blend mode; an opaque strip needs none, and the software
+    // renderer fills it twice as fast.
+    bool opaque = std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
 }
@@ -100,18 +111,16 @@ void Painter::text(const std::string& text, SDL_FPoint anchor, int px, bool bold
     const float ascent = static_cast<float>(texts_.ascent(px, bold));
     const float block = cap + skip * static_cast<float>(lines.size() - 1);
     float baseline = anchor.y - block * 0.5f + cap;
-    SDL_Color t = StripMesh::toSdl(color);
     for (auto& s : lines) {
-        TextTextures::Line l = texts_.line(s, px, bold);
+        TextTextures::Line l = texts_.line(s, px, bold, color);
         if (l.texture) {
             float x = anchor.x;
             if (align == TextAlignment::Center) x -= static_cast<float>(l.w) * 0.5f;
             else if (align == TextAlignment::Right) x -= static_cast<float>(l.w);
             SDL_FRect dst{x, baseline - ascent, static_cast<float>(l.w), static_cast<float>(l.h)};
-            SDL_SetTextureColorMod(l.texture, t.r, t.g, t.b);
-            SDL_SetTextureAlphaMod(l.texture, t.a);
             if (upright(angle)) {
-                SDL_RenderCopyF(renderer_, l.texture, nullptr, &dst);
+                SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), l.w, l.h};
+                SDL_RenderCopy(renderer_, l.texture, nullptr, &whole);
             } else {
                 SDL_FPoint pivot{anchor.x - dst.x, anchor.y - dst.y};
                 SDL_RenderCopyExF(renderer_, l.texture, nullptr, &dst, -angle, &pivot, SDL_FLIP_NONE);

@@ -22,9 +22,11 @@ public:
     PictureTextures& pictures() { return pictures_; }
     TextTextures& texts() { return texts_; }
 
-    /// `angle` in degrees counter-clockwise as the world counts it.
-    void image(const PictureTextures::Image& img, SDL_FPoint centre, float w, float h, float angle, Color tint,
-               bool flipX = false, bool flipY = false);
+    /// A picture w × h pixels centred on `centre`, turned `angle` degrees counter-clockwise as the world
+    /// counts it; a negative size mirrors it.
+    void picture(const std::string& path, SDL_FPoint centre, float w, float h, float angle, Color tint,
+                 bool flipX = false, bool flipY = false);
+    void dot(SDL_FPoint centre, float diameter, Color tint);
     void quad(SDL_FPoint centre, float w, float h, float angle, Color color);
     void strip(std::vector<StripMesh::Point> points, bool roundCaps);
     /// Lines split at '\n'; the block's middle (cap tops of the first line to the last baseline) sits at

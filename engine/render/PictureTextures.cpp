@@ -2,112 +2,206 @@
 
 #include <cmath>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/format.h>
+
+#include "engine/render/PixelOps.h"
 
 namespace pf {
 
 namespace {
 
-// Rounds a scale up to the next quarter octave.
-int scaleStep(float scale) { return static_cast<int>(std::ceil(std::log2(std::max(scale, 1e-4f)) * 4.0f - 1e-3f)); }
-float stepScale(int step) { return std::exp2(static_cast<float>(step) / 4.0f); }
+// Per frame of window play: new rasters from SVG, and pixels of turned or tinted copies.
+constexpr int kRastersPerFrame = 12;
+constexpr long kBakePixelsPerFrame = 1500000;
+// Frames a copy may go undrawn before it is let go.
+constexpr uint64_t kKeepBases = 300;
+constexpr uint64_t kKeepBaked = 60;
 
-SDL_Surface* rasterise(const std::string& path, int w, int h) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    return s;
+uint32_t packed(Color c) {
+    auto b = [](float f) { return static_cast<uint32_t>(std::lround(clamp01(f) * 255.0f)); };
+    return (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
 }
 
-SDL_Surface* makeDot(int d) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d, d, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    float r = d * 0.5f;
-    auto* px = static_cast<uint8_t*>(s->pixels);
-    for (int y = 0; y < d; ++y)
-        for (int x = 0; x < d; ++x) {
-            float dx = x + 0.5f - r, dy = y + 0.5f - r;
-            float a = clamp01(r - std::sqrt(dx * dx + dy * dy) + 0.5f);
-            uint8_t* p = px + y * s->pitch + x * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
-        }
-    return s;
+Color unpacked(uint32_t p) {
+    return {static_cast<float>((p >> 16) & 0xffu) / 255.0f, static_cast<float>((p >> 8) & 0xffu) / 255.0f,
+            static_cast<float>(p & 0xffu) / 255.0f, static_cast<float>(p >> 24) / 255.0f};
 }
 
 } // namespace
 
 PictureTextures::~PictureTextures() {
-    for (auto& [k, e] : cache_)
-        if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+    for (auto& [k, e] : bases_) release(e);
+    for (auto& [k, e] : baked_) release(e);
+    for (auto& [k, e] : dots_) release(e);
 }
 
-PictureTextures::Image PictureTextures::picture(const std::string& path, Vec2 natural, Vec2 pixels) {
-    if (natural.x <= 0 || natural.y <= 0) return {};
-    float need = std::max(std::abs(pixels.x) / natural.x, std::abs(pixels.y) / natural.y);
-    int step = scaleStep(need);
-    // Nothing is drawn bigger than a few screens; keeps a runaway scale from a huge raster.
-    float scale = std::min(stepScale(step), 4096.0f / std::max(natural.x, natural.y));
-    auto key = std::make_pair(path, step);
-    auto it = cache_.find(key);
-    if (it == cache_.end()) {
-        Entry e;
-        int w = std::max(1, static_cast<int>(std::ceil(natural.x * scale)));
-        int h = std::max(1, static_cast<int>(std::ceil(natural.y * scale)));
-        if (SDL_Surface* s = rasterise(path, w, h)) {
-            e.image = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
-            SDL_FreeSurface(s);
-            if (e.image.texture) {
-                SDL_SetTextureBlendMode(e.image.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(e.image.texture, SDL_ScaleModeLinear);
-            }
+void PictureTextures::release(Entry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.surface) SDL_FreeSurface(e.surface);
+    e = {};
+}
+
+PictureTextures::Entry PictureTextures::store(SDL_Surface* s, bool keepSurface) {
+    Entry e;
+    if (!s) return e;
+    e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    if (e.texture) {
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    }
+    if (keepSurface) e.surface = s;
+    else SDL_FreeSurface(s);
+    e.used = frame_;
+    return e;
+}
+
+const PictureTextures::Source& PictureTextures::source(const std::string& path) {
+    auto it = sources_.find(path);
+    if (it != sources_.end()) return it->second;
+    Source src;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    auto open = text.find("<svg");
+    auto close = open == std::string::npos ? open : text.find('>', open);
+    if (close != std::string::npos) {
+        std::string tag = text.substr(open, close - open);
+        std::smatch m;
+        static const std::regex viewBox(
+            R"(viewBox\s*=\s*["']\s*([-\d.eE+]+)[\s,]+([-\d.eE+]+)[\s,]+([\d.eE+]+)[\s,]+([\d.eE+]+)\s*["'])");
+        static const std::regex width(R"(\swidth\s*=\s*["']\s*([\d.eE+]+)(px)?\s*["'])");
+        static const std::regex height(R"(\sheight\s*=\s*["']\s*([\d.eE+]+)(px)?\s*["'])");
+        std::smatch w, h;
+        if (std::regex_search(tag, m, viewBox)) {
+            src.vx = std::stof(m[1].str());
+            src.vy = std::stof(m[2].str());
+            src.vw = std::stof(m[3].str());
+            src.vh = std::stof(m[4].str());
+        } else if (std::regex_search(tag, w, width) && std::regex_search(tag, h, height)) {
+            src.vw = std::stof(w[1].str());
+            src.vh = std::stof(h[1].str());
         }
-        it = cache_.emplace(key, e).first;
+        auto end = text.rfind("</svg>");
+        if (tag.back() != '/' && end != std::string::npos && end > close) src.inner = text.substr(close + 1, end - close - 1);
+        src.ok = src.vw > 0 && src.vh > 0;
+    }
+    return sources_.emplace(path, std::move(src)).first->second;
+}
+
+PictureTextures::Entry* PictureTextures::base(const BaseKey& key) {
+    auto it = bases_.find(key);
+    if (it != bases_.end()) return &it->second;
+    const auto& [path, w, h, flips] = key;
+    const Source& src = source(path);
+    if (!src.ok) return nullptr;
+    // The picture's own content, stretched to w × h pixels (and mirrored) by a transform around it.
+    float sx = static_cast<float>(w) / src.vw, sy = static_cast<float>(h) / src.vh;
+    float a = (flips & 1) ? -sx : sx, d = (flips & 2) ? -sy : sy;
+    float e = (flips & 1) ? w + sx * src.vx : -sx * src.vx, f = (flips & 2) ? h + sy * src.vy : -sy * src.vy;
+    std::string svg = fmt::format(R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )svg"
+                                  R"svg(width="{0}" height="{1}" viewBox="0 0 {0} {1}"><g transform="matrix({2} 0 0 {3} {4} {5})">)svg"
+                                  "{6}</g></svg>",
+                                  w, h, a, d, e, f, src.inner);
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = rw ? PixelOps::toArgb(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    --rastersLeft_;
+    return &bases_.emplace(key, store(s, true)).first->second;
+}
+
+// A raster of the same picture at another size, to stretch while this frame's budget is spent.
+PictureTextures::Entry* PictureTextures::standIn(const BaseKey& key) {
+    Entry* best = nullptr;
+    int bestDiff = 0;
+    for (auto it = bases_.lower_bound({std::get<0>(key), INT32_MIN, INT32_MIN, INT32_MIN});
+         it != bases_.end() && std::get<0>(it->first) == std::get<0>(key); ++it) {
+        if (!it->second.texture || std::get<3>(it->first) != std::get<3>(key)) continue;
+        int diff = std::abs(std::get<1>(it->first) - std::get<1>(key)) + std::abs(std::get<2>(it->first) - std::get<2>(key));
+        if (!best || diff < bestDiff) {
+            best = &it->second;
+            bestDiff = diff;
+        }
+    }
+    return best;
+}
+
+PictureTextures::Image PictureTextures::picture(const std::string& path, int w, int h, bool flipX, bool flipY,
+                                                float angle, Color tint) {
+    if (w < 1 || h < 1 || w > 8192 || h > 8192) return {};
+    BaseKey key{path, w, h, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
+    auto found = bases_.find(key);
+    Entry* b = found != bases_.end() ? &found->second : nullptr;
+    if (!b && budgeted_ && rastersLeft_ <= 0) {
+        if (Entry* s = standIn(key)) {
+            s->used = frame_;
+            int sw = 0, sh = 0;
+            SDL_QueryTexture(s->texture, nullptr, nullptr, &sw, &sh);
+            return {s->texture, sw, sh, false};
+        }
+    }
+    if (!b) b = base(key);
+    if (!b || !b->texture) return {};
+    b->used = frame_;
+    int turn = static_cast<int>(std::lround(angle)) % 360;
+    if (turn < 0) turn += 360;
+    uint32_t t = packed(tint);
+    if (turn == 0 && t == 0xffffffffu) return {b->texture, w, h, true};
+
+    BakedKey bk{path, w, h, std::get<3>(key), turn, t};
+    auto it = baked_.find(bk);
+    if (it == baked_.end()) {
+        long cost = static_cast<long>(w) * h * (turn ? 2 : 1);
+        if (budgeted_ && bakePixelsLeft_ < cost) return {b->texture, w, h, false};
+        bakePixelsLeft_ -= cost;
+        SDL_Surface* s = t == 0xffffffffu ? nullptr : PixelOps::tinted(b->surface, unpacked(t));
+        if (turn) {
+            SDL_Surface* r = PixelOps::turned(s ? s : b->surface, static_cast<float>(turn));
+            if (s) SDL_FreeSurface(s);
+            s = r;
+        }
+        it = baked_.emplace(bk, store(s, false)).first;
     }
     it->second.used = frame_;
-    return it->second.image;
+    if (!it->second.texture) return {};
+    int tw = 0, th = 0;
+    SDL_QueryTexture(it->second.texture, nullptr, nullptr, &tw, &th);
+    return {it->second.texture, tw, th, true};
 }
 
-PictureTextures::Image PictureTextures::dot(float diameter) {
-    int step = scaleStep(std::max(diameter, 2.0f));
-    int d = std::clamp(static_cast<int>(std::ceil(stepScale(step))), 2, 1024);
-    auto key = std::make_pair(std::string(), step);
-    auto it = cache_.find(key);
-    if (it == cache_.end()) {
-        Entry e;
-        if (SDL_Surface* s = makeDot(d)) {
-            e.image = {SDL_CreateTextureFromSurface(renderer_, s), d, d};
-            SDL_FreeSurface(s);
-            if (e.image.texture) {
-                SDL_SetTextureBlendMode(e.image.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(e.image.texture, SDL_ScaleModeLinear);
-            }
-        }
-        it = cache_.emplace(key, e).first;
-    }
+PictureTextures::Image PictureTextures::dot(int diameter, Color tint) {
+    diameter = std::clamp(diameter, 1, 1024);
+    // Fading particles would otherwise bake a dot for every step of their alpha.
+    tint.a = std::round(clamp01(tint.a) * 32.0f) / 32.0f;
+    auto key = std::make_pair(diameter, packed(tint));
+    auto it = dots_.find(key);
+    if (it == dots_.end()) it = dots_.emplace(key, store(PixelOps::dot(diameter, tint), false)).first;
     it->second.used = frame_;
-    return it->second.image;
+    return {it->second.texture, diameter, diameter, it->second.texture != nullptr};
 }
 
-void PictureTextures::endFrame(int frames) {
+void PictureTextures::endFrame() {
     ++frame_;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.used > static_cast<uint64_t>(frames)) {
-            if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
+    rastersLeft_ = kRastersPerFrame;
+    bakePixelsLeft_ = kBakePixelsPerFrame;
+    auto sweep = [&](auto& m, uint64_t keep) {
+        for (auto it = m.begin(); it != m.end();) {
+            if (frame_ - it->second.used > keep) {
+                release(it->second);
+                it = m.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
+    };
+    sweep(bases_, kKeepBases);
+    sweep(baked_, kKeepBaked);
+    sweep(dots_, kKeepBaked);
 }
 
 } // namespace pf

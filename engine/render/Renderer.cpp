@@ -58,6 +58,7 @@ void Renderer::dropOffscreen() {
 
 void Renderer::makeDrawers() {
     painter_ = std::make_unique<Painter>(renderer_);
+    painter_->pictures().setBudgeted(window_ != nullptr);
     world_ = std::make_unique<WorldDrawer>(*painter_);
     canvases_ = std::make_unique<CanvasDrawer>(*painter_);
 }
@@ -90,20 +91,28 @@ void Renderer::drawFrame(Game& game) {
         viewW_ = game.screenWidth();
         viewH_ = game.screenHeight();
     }
-    SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect view{viewX_, viewY_, viewW_, viewH_};
-    SDL_RenderSetViewport(renderer_, &view);
-
     Color bg = Color::black();
     if (Camera* cam = game.mainCamera()) bg = cam->background;
     SDL_Color b = StripMesh::toSdl(bg);
-    SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
-    SDL_Rect all{0, 0, viewW_, viewH_};
-    SDL_RenderFillRect(renderer_, &all);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_Rect view{viewX_, viewY_, viewW_, viewH_};
+    if (viewX_ == 0 && viewY_ == 0 && viewW_ >= outW && viewH_ >= outH) {
+        SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetViewport(renderer_, &view);
+    } else {
+        // Letterbox bars black, the game's screen in the camera's colour.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetViewport(renderer_, &view);
+        SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
+        SDL_Rect all{0, 0, viewW_, viewH_};
+        SDL_RenderFillRect(renderer_, &all);
+    }
 
     world_->draw(game);
     canvases_->draw(game);

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "engine/render/PixelOps.h"
+#include "engine/render/StripMesh.h"
+
 namespace pf {
 
 namespace {
@@ -35,14 +38,18 @@ TTF_Font* TextTextures::font(int pixelSize, bool bold) {
     return it->second;
 }
 
-TextTextures::Line TextTextures::line(const std::string& text, int pixelSize, bool bold) {
+TextTextures::Line TextTextures::line(const std::string& text, int pixelSize, bool bold, Color color) {
     if (text.empty() || pixelSize < 1) return {};
-    auto key = std::make_tuple(pixelSize, bold, text);
+    SDL_Color c = StripMesh::toSdl(color);
+    uint32_t packed = (static_cast<uint32_t>(c.a) << 24) | (static_cast<uint32_t>(c.r) << 16) |
+                      (static_cast<uint32_t>(c.g) << 8) | c.b;
+    auto key = std::make_tuple(pixelSize, bold, packed, text);
     auto it = lines_.find(key);
     if (it == lines_.end()) {
         Entry e;
         if (TTF_Font* f = font(pixelSize, bold)) {
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+            if (SDL_Surface* s = PixelOps::toArgb(TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{c.r, c.g, c.b, 255}))) {
+                if (c.a < 255) PixelOps::fade(s, color.a);
                 e.line = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
                 SDL_FreeSurface(s);
                 if (e.line.texture) SDL_SetTextureBlendMode(e.line.texture, SDL_BLENDMODE_BLEND);

@@ -12,8 +12,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace pf {
 
-/// Lines of text rendered white for one SDL_Renderer (tinted when drawn), in DejaVu Sans at whole pixel
-/// sizes. Fonts and lines are kept while in use; a line not drawn for a while is let go.
+/// Lines of text rendered for one SDL_Renderer in DejaVu Sans at whole pixel sizes. Fonts and lines are kept while in use; a line not drawn for a while is let go.
 class TextTextures {
 public:
     struct Line {
@@ -28,8 +27,9 @@ public:
     TextTextures(const TextTextures&) = delete;
     TextTextures& operator=(const TextTextures&) = delete;
 
-    /// Empty when the font is missing or the line is empty.
-    Line line(const std::string& text, int pixelSize, bool bold);
+    /// The line in `color` (baked in: tinting while drawing is slow in software). Empty when the font
+    /// is missing or the line is empty.
+    Line line(const std::string& text, int pixelSize, bool bold, Color color);
     /// Distance between baselines; 0 when the font is missing.
     int lineSkip(int pixelSize, bool bold);
     /// Top of a rendered line to its baseline.
@@ -47,7 +47,7 @@ private:
     SDL_Renderer* renderer_;
     bool ttf_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-    std::map<std::tuple<int, bool, std::string>, Entry> lines_;
+    std::map<std::tuple<int, bool, uint32_t, std::string>, Entry> lines_;
     uint64_t frame_ = 0;
 };
 

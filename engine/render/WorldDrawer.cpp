@@ -56,8 +56,7 @@ void WorldDrawer::drawPart(Game& game, Component& c) {
         Vec2 size = s->worldSize();
         Vec3 scale = o.lossyScale();
         float w = size.x * scale.x * ppu_, h = size.y * scale.y * ppu_;
-        auto img = painter_.pictures().picture(s->picture.path, pictureSize(game, s->picture.path), {w, h});
-        painter_.image(img, toScreen(o.position().xy()), w, h, o.eulerAngles().z, s->color, s->flipX, s->flipY);
+        painter_.picture(s->picture.path, toScreen(o.position().xy()), w, h, o.eulerAngles().z, s->color, s->flipX, s->flipY);
     } else if (auto* l = dynamic_cast<LineRenderer*>(&c)) {
         std::vector<Vec2> pts = l->worldPoints();
         if (pts.empty()) return;
@@ -98,14 +97,14 @@ void WorldDrawer::drawPart(Game& game, Component& c) {
         for (auto& q : p->particles()) {
             float d = p->sizeOf(q) * ppu_;
             Color col = p->colorOf(q);
-            if (p->picture) {
-                // Keeps the picture's shape: `size` is its larger side.
+            if (p->picture && natural.x > 0 && natural.y > 0) {
+                // Sizes and fades in steps, so a cloud of particles shares a few baked copies.
+                d = std::exp2(std::round(std::log2(std::max(d, 1.0f)) * 4.0f) / 4.0f);
+                col.a = std::round(col.a * 16.0f) / 16.0f;
                 float k = d / std::max(natural.x, natural.y);
-                float w = natural.x * k, h = natural.y * k;
-                auto img = painter_.pictures().picture(p->picture.path, natural, {w, h});
-                painter_.image(img, toScreen(q.position), w, h, q.rotation, col);
+                painter_.picture(p->picture.path, toScreen(q.position), natural.x * k, natural.y * k, 0, col);
             } else {
-                painter_.image(painter_.pictures().dot(d), toScreen(q.position), d, d, 0, col);
+                painter_.dot(toScreen(q.position), d, col);
             }
         }
     }

@@ -43,6 +43,11 @@ TEST(DrawingWorld, TurnAndScaleComeFromTheObject) {
     EXPECT_EQ(turned->rgb(c + Vec2{0.62f * 96, 0}), kYellow);
     EXPECT_EQ(turned->rgb(c + Vec2{0.45f * 96, 0.45f * 96}), kBlack);
 
+    // A counter-clockwise turn leans the top of a tall sprite to the left.
+    Vec2 l = expectedPixel({-0.5f, -3}, {1, 0});
+    EXPECT_EQ(turned->rgb(l + Vec2{-0.4f * 96, 0.69f * 96}), 0x00ffffu);
+    EXPECT_EQ(turned->rgb(l + Vec2{0.4f * 96, 0.69f * 96}), kBlack);
+
     GameObject* o = g->find("Turned");
     o->setLocalEulerAngles({0, 0, 0});
     o->setLocalScale({0.5f, 2, 1});

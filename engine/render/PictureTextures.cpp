@@ -32,6 +32,33 @@ Color unpacked(uint32_t p) {
             static_cast<float>(p & 0xffu) / 255.0f, static_cast<float>(p >> 24) / 255.0f};
 }
 
+// SDL_image's SVG reader takes a gradient's bare fractions (x2="1", r="0.75") as user-space lengths,
+// so the whole shape gets the last stop's colour; written as percentages they are read as meant.
+std::string gradientFractionsAsPercent(const std::string& svg) {
+    static const std::regex tag(R"(<(linear|radial)Gradient\b[^>]*>)");
+    static const std::regex attr(R"(\b(x1|y1|x2|y2|cx|cy|r|fx|fy)\s*=\s*(["'])\s*([-+]?[\d.]+(?:[eE][-+]?\d+)?)\s*\2)");
+    std::string out;
+    auto begin = std::sregex_iterator(svg.begin(), svg.end(), tag);
+    size_t last = 0;
+    for (auto it = begin; it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        std::string t = m.str();
+        if (t.find("userSpaceOnUse") == std::string::npos) {
+            std::string fixed;
+            size_t at = 0;
+            for (auto a = std::sregex_iterator(t.begin(), t.end(), attr); a != std::sregex_iterator(); ++a) {
+                fixed += t.substr(at, static_cast<size_t>(a->position()) - at);
+                fixed += fmt::format("{}=\"{}%\"", (*a)[1].str(), std::stod((*a)[3].str()) * 100.0);
+                at = static_cast<size_t>(a->position() + a->length());
+            }
+            t = fixed + t.substr(at);
+        }
+        out += svg.substr(last, static_cast<size_t>(m.position()) - last) + t;
+        last = static_cast<size_t>(m.position() + m.length());
+    }
+    return out + svg.substr(last);
+}
+
 } // namespace
 
 PictureTextures::~PictureTextures() {
@@ -88,7 +115,8 @@ const PictureTextures::Source& PictureTextures::source(const std::string& path) 
             src.vh = std::stof(h[1].str());
         }
         auto end = text.rfind("</svg>");
-        if (tag.back() != '/' && end != std::string::npos && end > close) src.inner = text.substr(close + 1, end - close - 1);
+        if (tag.back() != '/' && end != std::string::npos && end > close)
+            src.inner = gradientFractionsAsPercent(text.substr(close + 1, end - close - 1));
         src.ok = src.vw > 0 && src.vh > 0;
     }
     return sources_.emplace(path, std::move(src)).first->second;

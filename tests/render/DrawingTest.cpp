@@ -73,6 +73,24 @@ TEST(DrawingWorld, SortingOrderThenHierarchyDecidesWhatShows) {
     }
 }
 
+TEST(DrawingWorld, GradientsWrittenAsFractionsKeepTheirColours) {
+    auto g = makeDrawingGame();
+    g->loadSceneFileNow(fixture("scenes/render_ui.json"));
+    GameObject& o = g->createObject("Glow");
+    auto& sr = o.addComponent<SpriteRenderer>();
+    sr.picture = {"glow", fixture("pictures/glow.svg")};
+    sr.size = {4, 4}; // 384 pixels across
+    auto shot = drawFrame(*g, "glow");
+    auto red = [](uint32_t p) { return (p >> 16) & 0xffu; };
+    auto green = [](uint32_t p) { return (p >> 8) & 0xffu; };
+    // Top half: red at the middle of the radial gradient (its centre is the picture's), bluer outwards.
+    EXPECT_GT(red(shot->rgb(270, 480 + 96)), 150u);
+    EXPECT_LT(red(shot->rgb(270 + 180, 480 + 180)), 60u);
+    // Bottom half: green on the left fading to black on the right.
+    EXPECT_GT(green(shot->rgb(270 - 180, 480 - 96)), 200u);
+    EXPECT_LT(green(shot->rgb(270 + 180, 480 - 96)), 40u);
+}
+
 TEST(DrawingUi, CornerAnchoredImageStaysInItsCorner) {
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{720, 960}}) {
         auto g = makeDrawingGame(w, h);

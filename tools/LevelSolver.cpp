@@ -1,8 +1,8 @@
 #include "tools/LevelSolver.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <mutex>
 #include <thread>
 
 #include <fmt/format.h>
@@ -110,50 +110,70 @@ Solution solveLevel(const Registry& r, const SolverOptions& o) {
             pulls.push_back({-std::cos(rad) * len, -std::sin(rad) * len});
         }
 
-    std::vector<Shot> shots;
-    double readyAt = 1.2;
-    for (int k = 0; k < o.maxShots; ++k) {
-        struct Best {
-            bool won = false;
-            int pins = 1 << 30;
-            double seconds = 1e9;
-            Trial trial;
-            Vec2 pull;
-        } best;
-        std::mutex m;
+    // Runs every candidate pull as the next shot, in parallel; results in the order of `cands`.
+    auto evaluate = [&](const std::vector<Shot>& before, double at, Vec2 origin, const std::vector<Vec2>& cands) {
+        std::vector<Trial> results(cands.size());
         std::atomic<size_t> next{0};
         unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
         std::vector<std::thread> pool;
         for (unsigned w = 0; w < n; ++w)
             pool.emplace_back([&] {
-                for (size_t i; (i = next++) < pulls.size();) {
-                    auto tried = shots;
-                    tried.push_back({readyAt, from, pulls[i]});
-                    Trial t = play(r, o, tried);
-                    if (o.progress && o.verbose) o.progress(fmt::format("  pull ({:.2f},{:.2f}): won {} pins {} t {:.2f} next {:.2f}", pulls[i].x, pulls[i].y, t.outcome.won, t.outcome.pinsLeft, t.outcome.seconds, t.nextReady));
-                    std::lock_guard lock(m);
-                    bool better = t.outcome.won != best.won ? t.outcome.won
-                                  : t.outcome.pinsLeft != best.pins ? t.outcome.pinsLeft < best.pins
-                                  : t.outcome.seconds != best.seconds ? t.outcome.seconds < best.seconds
-                                                                      : (pulls[i].x < best.pull.x);
-                    if (better) best = {t.outcome.won, t.outcome.pinsLeft, t.outcome.seconds, t, pulls[i]};
+                for (size_t i; (i = next++) < cands.size();) {
+                    auto tried = before;
+                    tried.push_back({at, origin, cands[i]});
+                    results[i] = play(r, o, tried);
+                    if (o.progress && o.verbose)
+                        o.progress(fmt::format("  pull ({:.2f},{:.2f}): won {} pins {} t {:.2f}", cands[i].x, cands[i].y,
+                                               results[i].outcome.won, results[i].outcome.pinsLeft, results[i].outcome.seconds));
                 }
             });
         for (auto& th : pool) th.join();
-        shots.push_back({readyAt, from, best.pull});
+        return results;
+    };
+    // A shot is good when it knocks many pins and its near neighbours do as well: a solution that
+    // only just works breaks at the smallest change to the level.
+    auto rank = [](const Trial& t) { return std::make_pair(t.outcome.won ? 1 : 0, -t.outcome.pinsLeft); };
+
+    std::vector<Shot> shots;
+    double readyAt = 1.2;
+    for (int k = 0; k < o.maxShots; ++k) {
+        std::vector<Trial> trials = evaluate(shots, readyAt, from, pulls);
+        std::vector<size_t> order(pulls.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rank(trials[a]) > rank(trials[b]); });
+        auto top = rank(trials[order[0]]);
+        size_t bestIndex = order[0];
+        int bestSupport = -1;
+        for (size_t j = 0; j < std::min<size_t>(order.size(), 12) && rank(trials[order[j]]) == top; ++j) {
+            Vec2 p = pulls[order[j]];
+            float len = p.magnitude(), ang = std::atan2(-p.y, -p.x);
+            std::vector<Vec2> around;
+            for (auto [da, dl] : {std::pair{0.035f, 0.0f}, {-0.035f, 0.0f}, {0.0f, 0.08f}, {0.0f, -0.08f}})
+                around.push_back({-std::cos(ang + da) * (len + dl), -std::sin(ang + da) * (len + dl)});
+            int support = 0;
+            for (const Trial& t : evaluate(shots, readyAt, from, around)) support += rank(t) >= top;
+            if (support > bestSupport) {
+                bestSupport = support;
+                bestIndex = order[j];
+            }
+            if (support == 4) break;
+        }
+        const Trial& best = trials[bestIndex];
+        shots.push_back({readyAt, from, pulls[bestIndex]});
         if (o.progress)
-            o.progress(fmt::format("shot {}: pull ({:.2f}, {:.2f}) leaves {} pins{}", k + 1, best.pull.x, best.pull.y,
-                                   best.pins, best.won ? ", wins" : ""));
-        if (best.won) {
+            o.progress(fmt::format("shot {}: pull ({:.2f}, {:.2f}) leaves {} pins{}, {} of 4 neighbours as good", k + 1,
+                                   pulls[bestIndex].x, pulls[bestIndex].y, best.outcome.pinsLeft,
+                                   best.outcome.won ? ", wins" : "", bestSupport));
+        if (best.outcome.won) {
             sol.found = true;
             sol.script = scriptOf(shots);
             sol.shots = k + 1;
-            sol.seconds = best.seconds;
+            sol.seconds = best.outcome.seconds;
             return sol;
         }
-        if (best.trial.outcome.lost || best.trial.nextReady < 0) break;
-        readyAt = best.trial.nextReady;
-        from = best.trial.nextFrom;
+        if (best.outcome.lost || best.nextReady < 0) break;
+        readyAt = best.nextReady;
+        from = best.nextFrom;
     }
     return sol;
 }

@@ -32,7 +32,26 @@ void SpringJoint2D::configure(const Bodies& b) {
     if (autoConfigureDistance_) distance_ = pf::distance(b.anchorWorld, b.connectedAnchorWorld);
 }
 
+bool SpringJoint2D::pointSpring(const Bodies& b) const {
+    // A spring of no length to the world has no line to pull along: it pulls towards its anchor point
+    // in every direction (a distance spring would let the body circle round the anchor for ever).
+    return distance_ <= b2_linearSlop && frequency_ > 0 && !connectedBody() && b.connected->GetType() == b2_staticBody;
+}
+
 b2Joint* SpringJoint2D::createJoint(b2World& world, const Bodies& b) {
+    if (pointSpring(b)) {
+        b2MouseJointDef m;
+        m.bodyA = b.connected;
+        m.bodyB = b.own;
+        // Box2D takes the body's point under the target as the pulled point: that must be our anchor,
+        // wherever the body is when the spring is switched on.
+        m.target = {b.anchorWorld.x, b.anchorWorld.y};
+        m.maxForce = 1e9f;
+        b2LinearStiffness(m.stiffness, m.damping, frequency_, dampingRatio_, b.connected, b.own);
+        auto* j = static_cast<b2MouseJoint*>(world.CreateJoint(&m));
+        j->SetTarget({b.connectedAnchorWorld.x, b.connectedAnchorWorld.y});
+        return j;
+    }
     b2DistanceJointDef d;
     d.bodyA = b.connected;
     d.bodyB = b.own;
@@ -46,7 +65,17 @@ b2Joint* SpringJoint2D::createJoint(b2World& world, const Bodies& b) {
 }
 
 void SpringJoint2D::refresh() {
-    if (auto* j = static_cast<b2DistanceJoint*>(joint())) tune(j, distance_, frequency_, dampingRatio_);
+    b2Joint* j = joint();
+    if (!j) return;
+    if (j->GetType() == e_mouseJoint) {
+        auto* m = static_cast<b2MouseJoint*>(j);
+        float stiffness = 0, damping = 0;
+        b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, m->GetBodyA(), m->GetBodyB());
+        m->SetStiffness(stiffness);
+        m->SetDamping(damping);
+        return;
+    }
+    tune(static_cast<b2DistanceJoint*>(j), distance_, frequency_, dampingRatio_);
 }
 
 void SpringJoint2D::setDistance(float d) {

@@ -4,7 +4,8 @@
 namespace pf {
 
 /// A spring between the two anchors: it pulls them towards `distance` apart, at `frequency` Hz with
-/// `dampingRatio` (0 = no damping). A frequency of 0 makes it stiff.
+/// `dampingRatio` (0 = no damping). A frequency of 0 makes it stiff. A spring of no length to the world
+/// pulls its body towards the anchor point in every direction.
 class SpringJoint2D : public Joint2D {
 public:
     [[nodiscard]] float distance() const { return distance_; }
@@ -23,6 +24,7 @@ protected:
 
 private:
     friend void registerPhysicsTypes(Registry& r);
+    [[nodiscard]] bool pointSpring(const Bodies& b) const;
     float distance_ = 0;
     bool autoConfigureDistance_ = true;
     float frequency_ = 1;

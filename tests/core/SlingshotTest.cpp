@@ -1,0 +1,168 @@
+// The slingshot ball: pulls, launches, spending, replacement balls and free balls, with the real rig.
+#include <gtest/gtest.h>
+
+#include "core/GameManagerNew.h"
+#include "core/Pins.h"
+#include "core/PlayerController1New.h"
+#include "core/TrajectoryNew2.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
+#include "tests/TestGame.h"
+
+namespace pf::test {
+namespace {
+
+class Slingshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = makeGame(1, gameAssets());
+        game->loadSceneFileNow(fixture("scenes/sling.json"));
+        runFrames(*game, 30);
+        gm = game->findComponentWithTag<GameManagerNew>("GameManager");
+        rest = ball().position().xy();
+    }
+    GameObject& ball() {
+        for (GameObject* o : game->findAllWithTag("Player"))
+            if (auto* pc = o->getComponent<PlayerController1New>(); pc && !o->pendingDestroy()) return *o;
+        throw std::runtime_error("no ball");
+    }
+    PlayerController1New& pc() { return *ball().getComponent<PlayerController1New>(); }
+    Rigidbody2D& rb() { return *ball().getComponent<Rigidbody2D>(); }
+    void press(Vec2 at) {
+        game->input().beginFrame();
+        game->input().pointerDown(game->worldToScreen(Vec3(at)));
+        game->frame(1 / 60.0f);
+    }
+    void dragTo(Vec2 to, int frames = 10) {
+        Vec2 from = game->pointerWorld();
+        for (int i = 1; i <= frames; ++i) {
+            game->input().beginFrame();
+            game->input().pointerMove(game->worldToScreen(Vec3(from + (to - from) * (static_cast<float>(i) / frames))));
+            game->frame(1 / 60.0f);
+        }
+    }
+    void release() {
+        game->input().beginFrame();
+        game->input().pointerUp(game->input().pointerScreen());
+        game->frame(1 / 60.0f);
+    }
+    void shoot(Vec2 pull) {
+        press(rest);
+        dragTo(rest + pull);
+        release();
+    }
+    std::vector<std::string> sounds() { return game->audio().played(); }
+
+    std::unique_ptr<Game> game;
+    GameManagerNew* gm = nullptr;
+    Vec2 rest;
+};
+
+TEST_F(Slingshot, APullWithinTheMinimumStretchSpringsBack) {
+    press(rest);
+    dragTo(rest + Vec2(-0.6f, 0));
+    EXPECT_FALSE(pc().minStretchAchieved);
+    release();
+    runSeconds(*game, 1.0);
+    EXPECT_LT(distance(ball().position().xy(), rest), 0.05f) << "held by its spring again";
+    EXPECT_EQ(gm->noOfBalls, 3);
+    EXPECT_FALSE(ball().getComponent<TrajectoryNew2>()->isBallThrown);
+    auto s = sounds();
+    EXPECT_NE(std::find(s.begin(), s.end(), "stretch"), s.end());
+    EXPECT_EQ(std::find(s.begin(), s.end(), "release"), s.end()) << "no release clip for a short pull";
+    int dots = 0;
+    for (GameObject* c : ball().children()) dots += c->name() == "Dot" && !c->pendingDestroy();
+    EXPECT_EQ(dots, ball().getComponent<TrajectoryNew2>()->numOfTrajectoryPoints) << "a fresh set of dots";
+}
+
+TEST_F(Slingshot, ALongPullIsHeldAtReachAndLaunchesWithTheCappedImpulse) {
+    Vec2 pull{-3.0f, -1.5f}; // farther than both the reach and the launch cap
+    press(rest);
+    dragTo(rest + pull);
+    Vec2 mid = pc().midPos;
+    EXPECT_NEAR(distance(ball().position().xy(), mid), pc().maxStretch, 0.02f);
+    Vec2 dir = (ball().position().xy() - mid).normalized();
+    EXPECT_NEAR(dot(dir, (rest + pull - mid).normalized()), 1.0f, 1e-3f);
+    EXPECT_TRUE(pc().minStretchAchieved);
+    release();
+    auto& t = *ball().getComponent<TrajectoryNew2>();
+    Vec2 expected = (-pull).normalized() * (t.maxStretch * t.power / rb().mass());
+    EXPECT_NEAR(rb().velocity().x, expected.x, 0.05f);
+    EXPECT_NEAR(rb().velocity().y, expected.y, 0.25f) << "one step of gravity at most";
+    EXPECT_EQ(ball().layer(), 2) << "a shot ball cannot be grabbed";
+    auto s = sounds();
+    EXPECT_NE(std::find(s.begin(), s.end(), "release"), s.end());
+}
+
+TEST_F(Slingshot, ABallIsSpentAfterStayingSlowForTwoSecondsNotWhenItSpeedsUpAgain) {
+    shoot({-1.5f, -0.5f});
+    runSeconds(*game, 0.3);
+    rb().setGravityScale(0);
+    rb().setVelocity({1, 0});
+    runFrames(*game, 2);
+    rb().setVelocity({0, 0}); // slow: the rest check starts
+    runSeconds(*game, 1.0);
+    rb().setVelocity({1, 0}); // moving again while the check waits
+    runSeconds(*game, 1.5);
+    EXPECT_FALSE(game->log().contains("BallsDeducting")) << "the check found the ball moving";
+    rb().setVelocity({0, 0}); // the next slow-down
+    runSeconds(*game, 1.9);
+    EXPECT_FALSE(game->log().contains("BallsDeducting"));
+    runSeconds(*game, 0.2);
+    EXPECT_EQ(game->log().count("BallsDeducting"), 1u) << "spent 2 s after its next slow-down";
+    EXPECT_EQ(gm->noOfBalls, 2);
+}
+
+TEST_F(Slingshot, ThreeBallsGiveTwoReplacementsThenBallOver) {
+    for (int expected : {2, 1, 0}) {
+        GameObject& b = ball();
+        b.getComponent<Rigidbody2D>()->setPosition({20, 20}); // out of the play area
+        runFrames(*game, 2);
+        EXPECT_EQ(gm->noOfBalls, expected);
+        runFrames(*game, 30);
+    }
+    EXPECT_EQ(game->log().count("BallsDeducting"), 2u);
+    EXPECT_EQ(game->log().count("BallOver"), 1u);
+    EXPECT_EQ(game->log().count("Outside"), 3u);
+    EXPECT_NE(game->findWithTag("Player"), nullptr) << "the last ball lives on for a second";
+    runSeconds(*game, 1.0);
+    EXPECT_EQ(game->findWithTag("Player"), nullptr);
+}
+
+TEST_F(Slingshot, TheNextBallComesOutAtRestOnTheDefaultLayerHeldByItsSpring) {
+    shoot({-1.5f, -0.5f});
+    ball().getComponent<Rigidbody2D>()->setPosition({20, 20});
+    runSeconds(*game, 1.0);
+    GameObject& next = ball();
+    EXPECT_EQ(next.layer(), 0);
+    EXPECT_LT(distance(next.position().xy(), rest), 0.05f);
+    EXPECT_FALSE(pc().freeBallCheck);
+    ASSERT_TRUE(pc().patch) << "the clone still knows the rig";
+    EXPECT_EQ(pc().patch->name(), "Patch");
+    EXPECT_TRUE(pc().lr1 && pc().lr2);
+    shoot({-1.5f, -0.5f}); // and can be shot
+    EXPECT_TRUE(pc().freeBallCheck);
+}
+
+TEST_F(Slingshot, ABallThatFallsBackIntoThePouchIsGivenBack) {
+    shoot({-1.2f, -0.2f});
+    runSeconds(*game, 0.7); // the pouch listens again releaseTime + 0.5 s after the shot
+    rb().setVelocity({0, 0});
+    rb().setPosition(pc().patch->position().xy());
+    runFrames(*game, 2);
+    EXPECT_EQ(game->log().count("FreeBall"), 1u);
+    EXPECT_EQ(gm->noOfBalls, 3);
+    EXPECT_EQ(ball().layer(), 0);
+    EXPECT_LT(distance(ball().position().xy(), pc().initialPos), 0.05f);
+    EXPECT_FALSE(ball().getComponent<TrajectoryNew2>()->isBallThrown);
+}
+
+TEST_F(Slingshot, StarsCountTheBallInPlay) {
+    game->find("Far Pin")->getComponent<Pins>()->ColorChange();
+    runSeconds(*game, 1.0);
+    EXPECT_EQ(game->settings().getInt("Stars"), 3);
+}
+
+} // namespace
+} // namespace pf::test

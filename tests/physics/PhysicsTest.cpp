@@ -206,6 +206,30 @@ TEST(Physics, PointerPressOnAColliderReachesItsObject) {
     EXPECT_EQ(probe(*g, "Back").pointerDowns, 0);
 }
 
+TEST(Physics, QueriesSeeLiveCollidersAndHonourLayersAndTriggers) {
+    auto g = scene("physics_pick");
+    Physics2D& p = g->physics();
+    RaycastHit2D hit = p.raycast({-5, -2}, {1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject().name(), "Back");
+    EXPECT_NEAR(hit.point.x, -0.5f, 1e-3f);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1, 1e-4f);
+    EXPECT_FALSE(p.raycast({-5, -2}, {1, 0}, 4)) << "out of reach";
+
+    auto all = p.raycastAll({-5, 0.3f}, {1, 0});
+    std::vector<std::string> names;
+    for (auto& h : all) names.push_back(h.collider->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Ignored", "Back", "Trigger"})) << "nearest first; disabled and inactive left out";
+    EXPECT_EQ(p.raycast({-5, 0.3f}, {1, 0}, 20, ~(1 << kIgnorePointerLayer)).collider->gameObject().name(), "Back");
+
+    EXPECT_EQ(p.overlapPointAll({0, 0}).size(), 3u);
+    EXPECT_EQ(p.overlapPointAll({0, 0}, kAllLayers, false).size(), 2u) << "triggers left out when asked";
+    EXPECT_EQ(p.overlapPoint({0, 0}, ~(1 << kIgnorePointerLayer), false)->gameObject().name(), "Back");
+    EXPECT_EQ(p.overlapCircle({0, -2}, 0.1f).size(), 1u);
+    EXPECT_EQ(p.overlapCircle({0, -2}, 3).size(), 3u);
+}
+
 // ---- joints ----
 
 struct JointCase {

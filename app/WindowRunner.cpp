@@ -37,16 +37,23 @@ struct Window {
 bool keyOf(SDL_Keycode k, Key& out) {
     switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: out = Key::Escape; return true;
-    case SDLK_d: out = Key::D; return true;
-    case SDLK_DELETE: out = Key::Delete; return true;
-    default: return false;
+    case SDLK_AC_BACK:
+        out = Key::Escape;
+        return true;
+    case SDLK_d:
+        out = Key::D;
+        return true;
+    case SDLK_DELETE:
+        out = Key::Delete;
+        return true;
+    default:
+        return false;
     }
 }
 
 // The game's screen is the letterboxed 9:16 part of the window, counted from its bottom left.
 class ScreenMapping {
-public:
+  public:
     void update(SDL_Window* w, SDL_Renderer* r, Game& game, Renderer& drawer) {
         int ww = 0, wh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(w, &ww, &wh);
@@ -59,10 +66,11 @@ public:
     }
     [[nodiscard]] Vec2 toScreen(int x, int y) const {
         float px = static_cast<float>(x) * pixelX_, py = static_cast<float>(y) * pixelY_;
-        return {px - static_cast<float>(view_.x), static_cast<float>(view_.h) - (py - static_cast<float>(view_.y))};
+        return {px - static_cast<float>(view_.x),
+                static_cast<float>(view_.h) - (py - static_cast<float>(view_.y))};
     }
 
-private:
+  private:
     Renderer::Viewport view_{0, 0, kWindowWidth, kWindowHeight};
     float pixelX_ = 1, pixelY_ = 1;
 };
@@ -70,11 +78,13 @@ private:
 } // namespace
 
 int runWindow(const RunOptions& o) {
-    // Touches arrive as the mouse events SDL makes of them; the finger events would be the same presses twice.
+    // Touches arrive as the mouse events SDL makes of them; the finger events would be the same presses
+    // twice.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "error: cannot open a window (%s); run with --headless for play without a display\n",
+        std::fprintf(stderr,
+                     "error: cannot open a window (%s); run with --headless for play without a display\n",
                      SDL_GetError());
         return 2;
     }
@@ -83,13 +93,16 @@ int runWindow(const RunOptions& o) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
     if (!SDL_getenv("SDL_VIDEODRIVER") && (name == "offscreen" || name == "dummy" || name == "evdev")) {
-        std::fprintf(stderr, "error: there is no display to open a window on; run with --headless for play without one\n");
+        std::fprintf(
+            stderr,
+            "error: there is no display to open a window on; run with --headless for play without one\n");
         return 2;
     }
-    win.window = SDL_CreateWindow("Pinfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
-                                  SDL_WINDOW_RESIZABLE);
+    win.window = SDL_CreateWindow("Pinfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                  kWindowHeight, SDL_WINDOW_RESIZABLE);
     if (!win.window) {
-        std::fprintf(stderr, "error: cannot open a window (%s); run with --headless for play without a display\n",
+        std::fprintf(stderr,
+                     "error: cannot open a window (%s); run with --headless for play without a display\n",
                      SDL_GetError());
         return 2;
     }
@@ -119,7 +132,8 @@ int runWindow(const RunOptions& o) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 2;
     }
-    if (!game->settings().notice().empty()) std::fprintf(stderr, "warning: %s\n", game->settings().notice().c_str());
+    if (!game->settings().notice().empty())
+        std::fprintf(stderr, "warning: %s\n", game->settings().notice().c_str());
     game->log().setSink([](const std::string& line) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
@@ -128,7 +142,8 @@ int runWindow(const RunOptions& o) {
     game->setErrorSink([](const std::string& m) { std::fprintf(stderr, "error: %s\n", m.c_str()); });
 
     // Sound: the audio system owns its device; a missing one leaves the game silent, not stopped.
-    if (std::string err = game->audio().openDevice(); !err.empty()) std::fprintf(stderr, "warning: no sound: %s\n", err.c_str());
+    if (std::string err = game->audio().openDevice(); !err.empty())
+        std::fprintf(stderr, "warning: no sound: %s\n", err.c_str());
 
     Renderer drawer(win.renderer, win.window);
     ScreenMapping mapping;
@@ -152,16 +167,23 @@ int runWindow(const RunOptions& o) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT: running = false; break;
+            case SDL_QUIT:
+                running = false;
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) mapping.update(win.window, win.renderer, *game, drawer);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    mapping.update(win.window, win.renderer, *game, drawer);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) in.pointerDown(mapping.toScreen(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    in.pointerDown(mapping.toScreen(e.button.x, e.button.y));
                 break;
-            case SDL_MOUSEMOTION: in.pointerMove(mapping.toScreen(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEMOTION:
+                in.pointerMove(mapping.toScreen(e.motion.x, e.motion.y));
+                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) in.pointerUp(mapping.toScreen(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    in.pointerUp(mapping.toScreen(e.button.x, e.button.y));
                 break;
             case SDL_KEYDOWN:
                 if (Key k; !e.key.repeat && keyOf(e.key.keysym.sym, k)) in.keyDown(k);
@@ -169,12 +191,14 @@ int runWindow(const RunOptions& o) {
             case SDL_KEYUP:
                 if (Key k; keyOf(e.key.keysym.sym, k)) in.keyUp(k);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         if (!running) break;
         Uint64 now = SDL_GetPerformanceCounter();
-        float dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / freq), 1e-4f, kMaxFrameTime);
+        float dt =
+            std::clamp(static_cast<float>(static_cast<double>(now - last) / freq), 1e-4f, kMaxFrameTime);
         last = now;
         if (!shotTaken && game->time().unscaledTime + dt >= o.screenshotAt.value_or(0.0)) {
             game->requestScreenCapture(o.screenshot);
@@ -182,7 +206,9 @@ int runWindow(const RunOptions& o) {
         }
         game->frame(dt);
         SDL_RenderPresent(win.renderer);
-        if (!vsync) SDL_Delay(static_cast<Uint32>(std::max(0.0, 16.0 - static_cast<double>(SDL_GetPerformanceCounter() - now) / freq * 1000.0)));
+        if (!vsync)
+            SDL_Delay(static_cast<Uint32>(std::max(
+                0.0, 16.0 - static_cast<double>(SDL_GetPerformanceCounter() - now) / freq * 1000.0)));
     }
     game->setDrawer(nullptr);
     game.reset();

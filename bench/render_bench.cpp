@@ -35,7 +35,8 @@ PictureRef picture(const std::string& name) {
     return {name, std::string(PINFALL_DEFAULT_ASSETS) + "/pictures/" + name + ".svg"};
 }
 
-RectTransform& uiRect(Game& g, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+RectTransform& uiRect(Game& g, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                      Vec2 size) {
     GameObject& o = g.createObject(name, &parent);
     auto& rt = o.addComponent<RectTransform>();
     rt.anchorMin = rt.anchorMax = anchor;
@@ -51,7 +52,8 @@ void buildScene(Game& g) {
     const char* pictures[] = {"ball", "pin", "box", "star", "tin_1", "ball_2"};
     for (int i = 0; i < 200; ++i) {
         GameObject& o = g.createObject("Sprite " + std::to_string(i));
-        o.setPosition({-2.5f + static_cast<float>(i % 20) * 0.26f, -4.5f + static_cast<float>(i / 20) * 0.9f, 0});
+        o.setPosition(
+            {-2.5f + static_cast<float>(i % 20) * 0.26f, -4.5f + static_cast<float>(i / 20) * 0.9f, 0});
         // Every fourth one is turned, as knocked-over pins and tumbling boxes are.
         if (i % 4 == 0) o.setLocalEulerAngles({0, 0, static_cast<float>(i * 7 % 360)});
         auto& s = o.addComponent<SpriteRenderer>();
@@ -66,8 +68,10 @@ void buildScene(Game& g) {
         // Half of them opaque (ropes, bands), half fading out (aim lines).
         l.startWidth = 0.12f;
         l.endWidth = 0.04f;
-        if (i % 2) l.endColor = {1, 1, 1, 0.2f};
-        else l.startColor = l.endColor = {0.4f, 0.25f, 0.1f, 1};
+        if (i % 2)
+            l.endColor = {1, 1, 1, 0.2f};
+        else
+            l.startColor = l.endColor = {0.4f, 0.25f, 0.1f, 1};
         l.roundCaps = i % 2 == 0;
     }
     for (int i = 0; i < 3; ++i) {
@@ -92,15 +96,19 @@ void buildScene(Game& g) {
             .addComponent<UIImage>()
             .picture = picture("star");
     for (int i = 0; i < 3; ++i) {
-        auto& b = uiRect(g, panel.gameObject(), "Button", {0.5f, 0.5f}, {-280.0f + i * 280, -220}, {240, 110});
+        auto& b =
+            uiRect(g, panel.gameObject(), "Button", {0.5f, 0.5f}, {-280.0f + i * 280, -220}, {240, 110});
         b.gameObject().addComponent<UIImage>().picture = picture("button");
         b.gameObject().addComponent<UIButton>();
-        auto& t = uiRect(g, b.gameObject(), "Text", {0.5f, 0.5f}, {0, 6}, {240, 110}).gameObject().addComponent<UIText>();
+        auto& t = uiRect(g, b.gameObject(), "Text", {0.5f, 0.5f}, {0, 6}, {240, 110})
+                      .gameObject()
+                      .addComponent<UIText>();
         t.text = i == 0 ? "Retry" : (i == 1 ? "Menu" : "Next");
         t.bold = true;
     }
     for (int i = 0; i < 4; ++i) {
-        auto& t = uiRect(g, canvas, "Hud", {i % 2 ? 1.0f : 0.0f, 1}, {i % 2 ? -200.0f : 200.0f, -60.0f - (i / 2) * 80}, {360, 70})
+        auto& t = uiRect(g, canvas, "Hud", {i % 2 ? 1.0f : 0.0f, 1},
+                         {i % 2 ? -200.0f : 200.0f, -60.0f - (i / 2) * 80}, {360, 70})
                       .gameObject()
                       .addComponent<UIText>();
         t.text = "Balls 3 / Level " + std::to_string(i + 1);
@@ -117,11 +125,13 @@ void keepOnly(Game& g, Part part) {
     if (part == All) return;
     g.forEachObject([&](GameObject& o) {
         for (auto& c : o.components()) {
-            bool keep = (part == Sprites && (dynamic_cast<SpriteRenderer*>(c.get()) || dynamic_cast<TextMesh*>(c.get()))) ||
+            bool keep = (part == Sprites &&
+                         (dynamic_cast<SpriteRenderer*>(c.get()) || dynamic_cast<TextMesh*>(c.get()))) ||
                         (part == Strips && dynamic_cast<LineRenderer*>(c.get())) ||
                         (part == Particles && dynamic_cast<ParticleSystem*>(c.get())) ||
                         dynamic_cast<Camera*>(c.get());
-            if (!keep && !dynamic_cast<Canvas*>(c.get()) && !o.getComponentInParent<Canvas>()) c->setEnabled(false);
+            if (!keep && !dynamic_cast<Canvas*>(c.get()) && !o.getComponentInParent<Canvas>())
+                c->setEnabled(false);
         }
     });
     if (part != Ui) g.find("Canvas")->setActive(false);
@@ -136,7 +146,8 @@ void BM_DemoFrameSoftware1080x1920(benchmark::State& state) {
     keepOnly(g, static_cast<Part>(state.range(0)));
     auto drawer = Renderer::createOffscreen(g);
     // Particles up to their steady count, textures made.
-    for (int i = 0; i < 90; ++i) g.frame(1 / 60.0f);
+    for (int i = 0; i < 90; ++i)
+        g.frame(1 / 60.0f);
     drawer->drawFrame(g);
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {

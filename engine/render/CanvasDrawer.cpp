@@ -17,7 +17,9 @@ namespace pf {
 
 namespace {
 
-Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -33,9 +35,11 @@ void CanvasDrawer::draw(Game& game) {
     std::vector<Canvas*> canvases;
     for (Canvas* c : game.findObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     ScreenRect full{0, 0, width_, height_};
-    for (Canvas* c : canvases) drawTree(game, c->gameObject(), full, c->scaleFactor());
+    for (Canvas* c : canvases)
+        drawTree(game, c->gameObject(), full, c->scaleFactor());
     SDL_RenderSetClipRect(painter_.renderer(), nullptr);
 }
 
@@ -45,7 +49,8 @@ void CanvasDrawer::setClip(const ScreenRect& clip) {
         return;
     }
     int x0 = static_cast<int>(std::floor(clip.x)), x1 = static_cast<int>(std::ceil(clip.right()));
-    int y0 = static_cast<int>(std::floor(height_ - clip.top())), y1 = static_cast<int>(std::ceil(height_ - clip.y));
+    int y0 = static_cast<int>(std::floor(height_ - clip.top())),
+        y1 = static_cast<int>(std::ceil(height_ - clip.y));
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     SDL_RenderSetClipRect(painter_.renderer(), &r);
 }
@@ -61,7 +66,8 @@ void CanvasDrawer::drawTree(Game& game, GameObject& o, const ScreenRect& clip, f
         for (auto* img : o.getComponents<UIImage>()) {
             if (!img->enabled()) continue;
             Color tint = img->color;
-            if (auto* b = o.getComponent<UIButton>(); b && b->enabled()) tint = multiply(tint, b->stateTint());
+            if (auto* b = o.getComponent<UIButton>(); b && b->enabled())
+                tint = multiply(tint, b->stateTint());
             if (!img->picture) {
                 painter_.quad(centre, r.w, r.h, angle, tint);
                 continue;
@@ -77,7 +83,9 @@ void CanvasDrawer::drawTree(Game& game, GameObject& o, const ScreenRect& clip, f
         }
         for (auto* t : o.getComponents<UIText>()) {
             if (!t->enabled()) continue;
-            float x = t->alignment == TextAlignment::Left ? r.x : (t->alignment == TextAlignment::Right ? r.right() : r.center().x);
+            float x = t->alignment == TextAlignment::Left
+                          ? r.x
+                          : (t->alignment == TextAlignment::Right ? r.right() : r.center().x);
             int px = static_cast<int>(std::lround(t->fontSize * scale * std::abs(o.lossyScale().y)));
             painter_.text(t->text, toScreen({x, r.center().y}), px, t->bold, t->alignment, t->color, angle);
         }

@@ -13,11 +13,11 @@ class Painter;
 /// Draws the active UI canvases over the world in their sortingOrder; within a canvas, parents before
 /// children in hierarchy order. A scroll view clips what lies inside it to its rectangle.
 class CanvasDrawer {
-public:
+  public:
     explicit CanvasDrawer(Painter& painter) : painter_(painter) {}
     void draw(Game& game);
 
-private:
+  private:
     void drawTree(Game& game, GameObject& o, const ScreenRect& clip, float scale);
     void setClip(const ScreenRect& clip);
     [[nodiscard]] SDL_FPoint toScreen(Vec2 p) const { return {p.x, height_ - p.y}; }

@@ -8,7 +8,7 @@ namespace pf {
 
 /// A strip of quads through `positions`; the width and colour run from the start to the end.
 class LineRenderer : public Component {
-public:
+  public:
     std::vector<Vec3> positions;
     float startWidth = 0.1f;
     float endWidth = 0.1f;

@@ -25,8 +25,8 @@ void corners(SDL_FPoint c, float w, float h, float angle, SDL_FPoint out[4]) {
 
 } // namespace
 
-void Painter::picture(const std::string& path, SDL_FPoint c, float w, float h, float angle, Color tint, bool flipX,
-                      bool flipY) {
+void Painter::picture(const std::string& path, SDL_FPoint c, float w, float h, float angle, Color tint,
+                      bool flipX, bool flipY) {
     if (tint.a <= 0.0f) return;
     if (w < 0) {
         w = -w;
@@ -42,8 +42,8 @@ void Painter::picture(const std::string& path, SDL_FPoint c, float w, float h, f
     if (!img.texture) return;
     if (img.baked) {
         // Whole pixels: a 1:1 blit is the software renderer's fast path.
-        SDL_Rect dst{static_cast<int>(std::lround(c.x - img.w * 0.5f)), static_cast<int>(std::lround(c.y - img.h * 0.5f)),
-                     img.w, img.h};
+        SDL_Rect dst{static_cast<int>(std::lround(c.x - img.w * 0.5f)),
+                     static_cast<int>(std::lround(c.y - img.h * 0.5f)), img.w, img.h};
         SDL_RenderCopy(renderer_, img.texture, nullptr, &dst);
         return;
     }
@@ -60,8 +60,8 @@ void Painter::dot(SDL_FPoint c, float diameter, Color tint) {
     if (tint.a <= 0.0f || diameter < 0.5f) return;
     auto img = pictures_.dot(static_cast<int>(std::lround(std::max(1.0f, diameter))), tint);
     if (!img.texture) return;
-    SDL_Rect dst{static_cast<int>(std::lround(c.x - img.w * 0.5f)), static_cast<int>(std::lround(c.y - img.h * 0.5f)), img.w,
-                 img.h};
+    SDL_Rect dst{static_cast<int>(std::lround(c.x - img.w * 0.5f)),
+                 static_cast<int>(std::lround(c.y - img.h * 0.5f)), img.w, img.h};
     SDL_RenderCopy(renderer_, img.texture, nullptr, &dst);
 }
 
@@ -90,14 +90,15 @@ void Painter::strip(std::vector<StripMesh::Point> points, bool roundCaps) {
     if (indices_.empty()) return;
     // Untextured triangles blend with the draw blend mode; an opaque strip needs none, and the software
     // renderer fills it twice as fast.
-    bool opaque = std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+    bool opaque =
+        std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
     SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
 }
 
-void Painter::text(const std::string& text, SDL_FPoint anchor, int px, bool bold, TextAlignment align, Color color,
-                   float angle) {
+void Painter::text(const std::string& text, SDL_FPoint anchor, int px, bool bold, TextAlignment align,
+                   Color color, float angle) {
     if (text.empty() || px < 1 || color.a <= 0.0f) return;
     std::vector<std::string> lines;
     for (size_t at = 0;;) {
@@ -115,11 +116,14 @@ void Painter::text(const std::string& text, SDL_FPoint anchor, int px, bool bold
         TextTextures::Line l = texts_.line(s, px, bold, color);
         if (l.texture) {
             float x = anchor.x;
-            if (align == TextAlignment::Center) x -= static_cast<float>(l.w) * 0.5f;
-            else if (align == TextAlignment::Right) x -= static_cast<float>(l.w);
+            if (align == TextAlignment::Center)
+                x -= static_cast<float>(l.w) * 0.5f;
+            else if (align == TextAlignment::Right)
+                x -= static_cast<float>(l.w);
             SDL_FRect dst{x, baseline - ascent, static_cast<float>(l.w), static_cast<float>(l.h)};
             if (upright(angle)) {
-                SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), l.w, l.h};
+                SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                               l.w, l.h};
                 SDL_RenderCopy(renderer_, l.texture, nullptr, &whole);
             } else {
                 SDL_FPoint pivot{anchor.x - dst.x, anchor.y - dst.y};

@@ -15,7 +15,7 @@ namespace pf {
 /// The drawing primitives the world and the UI share, in SDL pixels (y down) of the game's screen:
 /// tinted and turned pictures, filled quads, strips and lines of text. Owns the texture caches.
 class Painter {
-public:
+  public:
     explicit Painter(SDL_Renderer* renderer) : renderer_(renderer), pictures_(renderer), texts_(renderer) {}
 
     [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
@@ -31,11 +31,11 @@ public:
     void strip(std::vector<StripMesh::Point> points, bool roundCaps);
     /// Lines split at '\n'; the block's middle (cap tops of the first line to the last baseline) sits at
     /// `anchor`, lines start at, centre on or end at anchor.x. Turned about the anchor.
-    void text(const std::string& text, SDL_FPoint anchor, int pixelSize, bool bold, TextAlignment align, Color color,
-              float angle);
+    void text(const std::string& text, SDL_FPoint anchor, int pixelSize, bool bold, TextAlignment align,
+              Color color, float angle);
     void endFrame();
 
-private:
+  private:
     SDL_Renderer* renderer_;
     PictureTextures pictures_;
     TextTextures texts_;

@@ -16,7 +16,9 @@ void ParticleSystem::play() {
     emit(burstCount);
 }
 
-void ParticleSystem::stop() { playing_ = false; }
+void ParticleSystem::stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::onActiveChanged(bool active) {
     if (active) {

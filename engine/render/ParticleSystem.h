@@ -11,7 +11,7 @@ namespace pf {
 /// `duration` seconds (again and again when looping). Particles live in world space, so they stay
 /// where they were born when the object moves. Random choices come from the game's random source.
 class ParticleSystem : public Component {
-public:
+  public:
     struct Particle {
         Vec2 position;
         Vec2 velocity;
@@ -58,12 +58,12 @@ public:
     [[nodiscard]] float sizeOf(const Particle& p) const;
     [[nodiscard]] std::string validate() const override;
 
-protected:
+  protected:
     void onActiveChanged(bool active) override;
     void frameTick(float dt) override;
     [[nodiscard]] bool ticks() const override { return true; }
 
-private:
+  private:
     void emit(int n);
 
     std::vector<Particle> particles_;

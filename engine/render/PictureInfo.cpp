@@ -22,7 +22,8 @@ bool readSvgSize(const std::string& text, Vec2& out) {
     if (close == std::string::npos) return false;
     std::string tag = text.substr(open, close - open);
     std::smatch m;
-    static const std::regex viewBox(R"(viewBox\s*=\s*["']\s*([-\d.eE+]+)[\s,]+([-\d.eE+]+)[\s,]+([\d.eE+]+)[\s,]+([\d.eE+]+)\s*["'])");
+    static const std::regex viewBox(
+        R"(viewBox\s*=\s*["']\s*([-\d.eE+]+)[\s,]+([-\d.eE+]+)[\s,]+([\d.eE+]+)[\s,]+([\d.eE+]+)\s*["'])");
     if (std::regex_search(tag, m, viewBox)) {
         out = {std::strtof(m[3].str().c_str(), nullptr), std::strtof(m[4].str().c_str(), nullptr)};
         return out.x > 0 && out.y > 0;
@@ -77,8 +78,12 @@ const PictureInfo::Entry& PictureInfo::get(const std::string& path) {
     return it->second;
 }
 
-std::string pictureProblem(Game& game, const std::string& path) { return game.cache<PictureInfo>().get(path).error; }
+std::string pictureProblem(Game& game, const std::string& path) {
+    return game.cache<PictureInfo>().get(path).error;
+}
 
-Vec2 pictureSize(Game& game, const std::string& path) { return game.cache<PictureInfo>().get(path).pixels; }
+Vec2 pictureSize(Game& game, const std::string& path) {
+    return game.cache<PictureInfo>().get(path).pixels;
+}
 
 } // namespace pf

@@ -11,14 +11,14 @@ class Game;
 /// What loading needs to know of a picture file: whether SDL_image can read it and its viewBox size.
 /// Kept per game (Game::cache) so each file is read once.
 class PictureInfo {
-public:
+  public:
     struct Entry {
         std::string error; ///< empty when the picture is readable
         Vec2 pixels{};     ///< the viewBox (or width/height) size
     };
     const Entry& get(const std::string& path);
 
-private:
+  private:
     std::unordered_map<std::string, Entry> entries_;
 };
 

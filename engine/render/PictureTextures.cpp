@@ -36,7 +36,8 @@ Color unpacked(uint32_t p) {
 // so the whole shape gets the last stop's colour; written as percentages they are read as meant.
 std::string gradientFractionsAsPercent(const std::string& svg) {
     static const std::regex tag(R"(<(linear|radial)Gradient\b[^>]*>)");
-    static const std::regex attr(R"(\b(x1|y1|x2|y2|cx|cy|r|fx|fy)\s*=\s*(["'])\s*([-+]?[\d.]+(?:[eE][-+]?\d+)?)\s*\2)");
+    static const std::regex attr(
+        R"(\b(x1|y1|x2|y2|cx|cy|r|fx|fy)\s*=\s*(["'])\s*([-+]?[\d.]+(?:[eE][-+]?\d+)?)\s*\2)");
     std::string out;
     auto begin = std::sregex_iterator(svg.begin(), svg.end(), tag);
     size_t last = 0;
@@ -62,9 +63,12 @@ std::string gradientFractionsAsPercent(const std::string& svg) {
 } // namespace
 
 PictureTextures::~PictureTextures() {
-    for (auto& [k, e] : bases_) release(e);
-    for (auto& [k, e] : baked_) release(e);
-    for (auto& [k, e] : dots_) release(e);
+    for (auto& [k, e] : bases_)
+        release(e);
+    for (auto& [k, e] : baked_)
+        release(e);
+    for (auto& [k, e] : dots_)
+        release(e);
 }
 
 void PictureTextures::release(Entry& e) {
@@ -81,8 +85,10 @@ PictureTextures::Entry PictureTextures::store(SDL_Surface* s, bool keepSurface) 
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     }
-    if (keepSurface) e.surface = s;
-    else SDL_FreeSurface(s);
+    if (keepSurface)
+        e.surface = s;
+    else
+        SDL_FreeSurface(s);
     e.used = frame_;
     return e;
 }
@@ -132,10 +138,11 @@ PictureTextures::Entry* PictureTextures::base(const BaseKey& key) {
     float sx = static_cast<float>(w) / src.vw, sy = static_cast<float>(h) / src.vh;
     float a = (flips & 1) ? -sx : sx, d = (flips & 2) ? -sy : sy;
     float e = (flips & 1) ? w + sx * src.vx : -sx * src.vx, f = (flips & 2) ? h + sy * src.vy : -sy * src.vy;
-    std::string svg = fmt::format(R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )svg"
-                                  R"svg(width="{0}" height="{1}" viewBox="0 0 {0} {1}"><g transform="matrix({2} 0 0 {3} {4} {5})">)svg"
-                                  "{6}</g></svg>",
-                                  w, h, a, d, e, f, src.inner);
+    std::string svg = fmt::format(
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )svg"
+        R"svg(width="{0}" height="{1}" viewBox="0 0 {0} {1}"><g transform="matrix({2} 0 0 {3} {4} {5})">)svg"
+        "{6}</g></svg>",
+        w, h, a, d, e, f, src.inner);
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* s = rw ? PixelOps::toArgb(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -150,7 +157,8 @@ PictureTextures::Entry* PictureTextures::standIn(const BaseKey& key) {
     for (auto it = bases_.lower_bound({std::get<0>(key), INT32_MIN, INT32_MIN, INT32_MIN});
          it != bases_.end() && std::get<0>(it->first) == std::get<0>(key); ++it) {
         if (!it->second.texture || std::get<3>(it->first) != std::get<3>(key)) continue;
-        int diff = std::abs(std::get<1>(it->first) - std::get<1>(key)) + std::abs(std::get<2>(it->first) - std::get<2>(key));
+        int diff = std::abs(std::get<1>(it->first) - std::get<1>(key)) +
+                   std::abs(std::get<2>(it->first) - std::get<2>(key));
         if (!best || diff < bestDiff) {
             best = &it->second;
             bestDiff = diff;

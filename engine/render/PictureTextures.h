@@ -17,7 +17,7 @@ namespace pf {
 /// baked from that raster. All of them blit one to one, which SDL's software renderer does fast (it
 /// scales, turns and tints slowly). Copies not drawn for a while are let go.
 class PictureTextures {
-public:
+  public:
     struct Image {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -42,7 +42,7 @@ public:
     void endFrame();
     [[nodiscard]] size_t size() const { return bases_.size() + baked_.size() + dots_.size(); }
 
-private:
+  private:
     struct Entry {
         SDL_Surface* surface = nullptr; // kept for bases, to bake from
         SDL_Texture* texture = nullptr;
@@ -53,7 +53,7 @@ private:
         std::string inner; // the content of the root <svg> element
         float vx = 0, vy = 0, vw = 0, vh = 0;
     };
-    using BaseKey = std::tuple<std::string, int, int, int>;             // path, w, h, mirroring
+    using BaseKey = std::tuple<std::string, int, int, int>;                 // path, w, h, mirroring
     using BakedKey = std::tuple<std::string, int, int, int, int, uint32_t>; // … angle, tint
     const Source& source(const std::string& path);
     Entry* base(const BaseKey& key);

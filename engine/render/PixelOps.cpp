@@ -10,11 +10,15 @@ namespace pf {
 
 namespace {
 
-uint32_t* row(SDL_Surface* s, int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); }
+uint32_t* row(SDL_Surface* s, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+}
 const uint32_t* row(const SDL_Surface* s, int y) {
     return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
 }
-int byte(float f) { return static_cast<int>(std::lround(clamp01(f) * 255.0f)); }
+int byte(float f) {
+    return static_cast<int>(std::lround(clamp01(f) * 255.0f));
+}
 
 } // namespace
 
@@ -35,7 +39,8 @@ SDL_Surface* PixelOps::tinted(const SDL_Surface* src, Color tint) {
         uint32_t* d = row(out, y);
         for (int x = 0; x < src->w; ++x) {
             uint32_t p = s[x], q = 0;
-            for (int c = 0; c < 4; ++c) q |= (((p >> (8 * c)) & 0xffu) * m[c] + 127) / 255 << (8 * c);
+            for (int c = 0; c < 4; ++c)
+                q |= (((p >> (8 * c)) & 0xffu) * m[c] + 127) / 255 << (8 * c);
             d[x] = q;
         }
     }
@@ -77,7 +82,8 @@ SDL_Surface* PixelOps::turned(const SDL_Surface* src, float degrees) {
                 continue;
             }
             auto ch = [&](int c) { return static_cast<uint32_t>(std::min(255.0f, acc[c] / acc[3] + 0.5f)); };
-            d[x] = (static_cast<uint32_t>(std::min(255.0f, acc[3] + 0.5f)) << 24) | (ch(2) << 16) | (ch(1) << 8) | ch(0);
+            d[x] = (static_cast<uint32_t>(std::min(255.0f, acc[3] + 0.5f)) << 24) | (ch(2) << 16) |
+                   (ch(1) << 8) | ch(0);
         }
     }
     return out;
@@ -87,8 +93,8 @@ SDL_Surface* PixelOps::dot(int d, Color color) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d, d, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     const float r = d * 0.5f;
-    const uint32_t rgb = (static_cast<uint32_t>(byte(color.r)) << 16) | (static_cast<uint32_t>(byte(color.g)) << 8) |
-                         static_cast<uint32_t>(byte(color.b));
+    const uint32_t rgb = (static_cast<uint32_t>(byte(color.r)) << 16) |
+                         (static_cast<uint32_t>(byte(color.g)) << 8) | static_cast<uint32_t>(byte(color.b));
     for (int y = 0; y < d; ++y) {
         uint32_t* p = row(s, y);
         for (int x = 0; x < d; ++x) {
@@ -104,7 +110,8 @@ void PixelOps::fade(SDL_Surface* s, float alpha) {
     const uint32_t m = static_cast<uint32_t>(byte(alpha));
     for (int y = 0; y < s->h; ++y) {
         uint32_t* p = row(s, y);
-        for (int x = 0; x < s->w; ++x) p[x] = ((((p[x] >> 24) * m + 127) / 255) << 24) | (p[x] & 0xffffffu);
+        for (int x = 0; x < s->w; ++x)
+            p[x] = ((((p[x] >> 24) * m + 127) / 255) << 24) | (p[x] & 0xffffffu);
     }
 }
 

@@ -8,7 +8,7 @@ namespace pf {
 /// Operations on ARGB8888 surfaces (straight alpha) that bake what SDL's software renderer does slowly
 /// per draw: a tint, a turn. Each returns a new surface (null when out of memory); the source is kept.
 class PixelOps {
-public:
+  public:
     /// Every channel multiplied by the colour's.
     static SDL_Surface* tinted(const SDL_Surface* src, Color tint);
     /// Turned `degrees` counter-clockwise as seen on screen, bilinear, onto the turned bounding box.

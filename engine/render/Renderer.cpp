@@ -19,7 +19,9 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(Game& game) {
     return r;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, SDL_Window* window) : renderer_(renderer), window_(window) { makeDrawers(); }
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Window* window) : renderer_(renderer), window_(window) {
+    makeDrawers();
+}
 
 Renderer::~Renderer() {
     canvases_.reset();
@@ -34,7 +36,8 @@ void Renderer::makeOffscreen(int w, int h) {
     painter_.reset();
     dropOffscreen();
     target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!target_) throw std::runtime_error(std::string("cannot make an off-screen surface: ") + SDL_GetError());
+    if (!target_)
+        throw std::runtime_error(std::string("cannot make an off-screen surface: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(target_);
     if (!renderer_) {
         SDL_FreeSurface(target_);
@@ -82,7 +85,9 @@ Renderer::Viewport Renderer::letterbox(int ww, int wh) {
     return {(ww - w) / 2, (wh - h) / 2, w, h};
 }
 
-size_t Renderer::cachedTextures() const { return painter_ ? painter_->pictures().size() + painter_->texts().size() : 0; }
+size_t Renderer::cachedTextures() const {
+    return painter_ ? painter_->pictures().size() + painter_->texts().size() : 0;
+}
 
 void Renderer::drawFrame(Game& game) {
     if (target_ && (target_->w != game.screenWidth() || target_->h != game.screenHeight()))
@@ -128,8 +133,10 @@ std::string Renderer::capture(const std::string& pngPath) {
     if (!s) return SDL_GetError();
     SDL_Rect r{0, 0, viewW_, viewH_};
     std::string err;
-    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) err = SDL_GetError();
-    else if (IMG_SavePNG(s, pngPath.c_str()) != 0) err = IMG_GetError();
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0)
+        err = SDL_GetError();
+    else if (IMG_SavePNG(s, pngPath.c_str()) != 0)
+        err = IMG_GetError();
     SDL_FreeSurface(s);
     return err;
 }

@@ -18,7 +18,7 @@ class WorldDrawer;
 /// in hierarchy order), then the UI canvases in their sortingOrder. The game's screen is the 9:16
 /// viewport; in a window of another shape it is letterboxed.
 class Renderer : public FrameDrawer {
-public:
+  public:
     /// Draws into an off-screen surface of the game's screen size with SDL's software renderer (headless
     /// screenshots, benchmarks). Throws std::runtime_error when SDL cannot make one.
     static std::unique_ptr<Renderer> createOffscreen(Game& game);
@@ -41,7 +41,7 @@ public:
     /// Textures made so far (pictures at their pixel sizes and texts); for tests and benchmarks.
     [[nodiscard]] size_t cachedTextures() const;
 
-private:
+  private:
     Renderer() = default;
     void makeOffscreen(int w, int h);
     void dropOffscreen();

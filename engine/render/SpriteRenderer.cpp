@@ -12,7 +12,8 @@ Vec2 SpriteRenderer::worldSize() const {
 }
 
 std::string SpriteRenderer::validate() const {
-    if (size.x < 0 || size.y < 0) return fmt::format("size must not be negative, got [{}, {}]", size.x, size.y);
+    if (size.x < 0 || size.y < 0)
+        return fmt::format("size must not be negative, got [{}, {}]", size.x, size.y);
     return {};
 }
 

@@ -7,7 +7,7 @@ namespace pf {
 
 /// Draws a picture centred on its object, turned by the object's z angle and scaled by its scale.
 class SpriteRenderer : public Component {
-public:
+  public:
     PictureRef picture;
     Color color = Color::white();
     int sortingOrder = 0;

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kMiterLimit = 3.0f;
 
-Vec2 perp(Vec2 v) { return {-v.y, v.x}; }
+Vec2 perp(Vec2 v) {
+    return {-v.y, v.x};
+}
 
 void addVertex(std::vector<SDL_Vertex>& out, Vec2 p, SDL_Color c) {
     out.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}});
@@ -40,12 +42,15 @@ SDL_Color StripMesh::toSdl(Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-void StripMesh::build(std::vector<Point> pts, bool roundCaps, std::vector<SDL_Vertex>& v, std::vector<int>& idx) {
+void StripMesh::build(std::vector<Point> pts, bool roundCaps, std::vector<SDL_Vertex>& v,
+                      std::vector<int>& idx) {
     // Repeated points give no direction.
     std::vector<Point> clean;
     for (auto& p : pts)
-        if (clean.empty() || (p.at - clean.back().at).sqrMagnitude() > 1e-6f) clean.push_back(p);
-        else clean.back() = p;
+        if (clean.empty() || (p.at - clean.back().at).sqrMagnitude() > 1e-6f)
+            clean.push_back(p);
+        else
+            clean.back() = p;
     if (clean.size() < 2) {
         if (roundCaps && !clean.empty()) {
             SDL_Color c = toSdl(clean[0].color);
@@ -81,7 +86,8 @@ void StripMesh::build(std::vector<Point> pts, bool roundCaps, std::vector<SDL_Ve
         idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
     }
     if (roundCaps) {
-        cap(clean[0].at, (clean[0].at - clean[1].at).normalized(), clean[0].width * 0.5f, toSdl(clean[0].color), v, idx);
+        cap(clean[0].at, (clean[0].at - clean[1].at).normalized(), clean[0].width * 0.5f,
+            toSdl(clean[0].color), v, idx);
         cap(clean[n - 1].at, (clean[n - 1].at - clean[n - 2].at).normalized(), clean[n - 1].width * 0.5f,
             toSdl(clean[n - 1].color), v, idx);
     }

@@ -9,7 +9,7 @@ namespace pf {
 
 /// Text placed in the world at its object, centred vertically; lines split at '\n'.
 class TextMesh : public Component {
-public:
+  public:
     std::string text;
     /// Height of a capital letter in world units.
     float fontSize = 0.5f;

@@ -13,7 +13,9 @@ constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.tt
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 } // namespace
 
-TextTextures::TextTextures(SDL_Renderer* renderer) : renderer_(renderer) { ttf_ = TTF_Init() == 0; }
+TextTextures::TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {
+    ttf_ = TTF_Init() == 0;
+}
 
 TextTextures::~TextTextures() {
     for (auto& [k, e] : lines_)
@@ -48,7 +50,8 @@ TextTextures::Line TextTextures::line(const std::string& text, int pixelSize, bo
     if (it == lines_.end()) {
         Entry e;
         if (TTF_Font* f = font(pixelSize, bold)) {
-            if (SDL_Surface* s = PixelOps::toArgb(TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{c.r, c.g, c.b, 255}))) {
+            if (SDL_Surface* s = PixelOps::toArgb(
+                    TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{c.r, c.g, c.b, 255}))) {
                 if (c.a < 255) PixelOps::fade(s, color.a);
                 e.line = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
                 SDL_FreeSurface(s);

@@ -12,9 +12,10 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace pf {
 
-/// Lines of text rendered for one SDL_Renderer in DejaVu Sans at whole pixel sizes. Fonts and lines are kept while in use; a line not drawn for a while is let go.
+/// Lines of text rendered for one SDL_Renderer in DejaVu Sans at whole pixel sizes. Fonts and lines are kept
+/// while in use; a line not drawn for a while is let go.
 class TextTextures {
-public:
+  public:
     struct Line {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -37,7 +38,7 @@ public:
     void endFrame(int frames = 60);
     [[nodiscard]] size_t size() const { return lines_.size(); }
 
-private:
+  private:
     TTF_Font* font(int pixelSize, bool bold);
     struct Entry {
         Line line;

@@ -6,9 +6,13 @@
 
 namespace pf {
 
-void TrailRenderer::clear() { points_.clear(); }
+void TrailRenderer::clear() {
+    points_.clear();
+}
 
-float TrailRenderer::age(const Point& p) const { return static_cast<float>(game().time().time - p.born); }
+float TrailRenderer::age(const Point& p) const {
+    return static_cast<float>(game().time().time - p.born);
+}
 
 void TrailRenderer::onActiveChanged(bool active) {
     // A trail switched back on must not draw a streak from where the object was before.
@@ -17,16 +21,20 @@ void TrailRenderer::onActiveChanged(bool active) {
 
 void TrailRenderer::frameTick(float) {
     const double now = game().time().time;
-    while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
+    while (!points_.empty() && now - points_.front().born > time)
+        points_.pop_front();
     if (!emitting) return;
     Vec2 here = gameObject().position().xy();
-    if (points_.empty() || distance(points_.back().position, here) >= minVertexDistance) points_.push_back({here, now});
+    if (points_.empty() || distance(points_.back().position, here) >= minVertexDistance)
+        points_.push_back({here, now});
 }
 
 std::string TrailRenderer::validate() const {
     if (!(time > 0)) return fmt::format("time must be positive, got {}", time);
-    if (startWidth < 0 || endWidth < 0) return fmt::format("widths must not be negative, got {} and {}", startWidth, endWidth);
-    if (minVertexDistance < 0) return fmt::format("minVertexDistance must not be negative, got {}", minVertexDistance);
+    if (startWidth < 0 || endWidth < 0)
+        return fmt::format("widths must not be negative, got {} and {}", startWidth, endWidth);
+    if (minVertexDistance < 0)
+        return fmt::format("minVertexDistance must not be negative, got {}", minVertexDistance);
     return {};
 }
 

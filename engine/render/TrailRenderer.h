@@ -9,7 +9,7 @@ namespace pf {
 /// Leaves a fading strip behind its object: the world positions of the last `time` seconds (game time).
 /// Switching it off hides and forgets the trail.
 class TrailRenderer : public Component {
-public:
+  public:
     struct Point {
         Vec2 position;
         double born;
@@ -33,12 +33,12 @@ public:
     [[nodiscard]] float age(const Point& p) const;
     [[nodiscard]] std::string validate() const override;
 
-protected:
+  protected:
     void onActiveChanged(bool active) override;
     void frameTick(float dt) override;
     [[nodiscard]] bool ticks() const override { return true; }
 
-private:
+  private:
     std::deque<Point> points_;
 };
 

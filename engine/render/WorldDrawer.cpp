@@ -45,8 +45,10 @@ void WorldDrawer::draw(Game& game) {
             }
         },
         false);
-    std::stable_sort(parts_.begin(), parts_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-    for (auto& e : parts_) drawPart(game, *e.part);
+    std::stable_sort(parts_.begin(), parts_.end(),
+                     [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    for (auto& e : parts_)
+        drawPart(game, *e.part);
 }
 
 void WorldDrawer::drawPart(Game& game, Component& c) {
@@ -56,17 +58,20 @@ void WorldDrawer::drawPart(Game& game, Component& c) {
         Vec2 size = s->worldSize();
         Vec3 scale = o.lossyScale();
         float w = size.x * scale.x * ppu_, h = size.y * scale.y * ppu_;
-        painter_.picture(s->picture.path, toScreen(o.position().xy()), w, h, o.eulerAngles().z, s->color, s->flipX, s->flipY);
+        painter_.picture(s->picture.path, toScreen(o.position().xy()), w, h, o.eulerAngles().z, s->color,
+                         s->flipX, s->flipY);
     } else if (auto* l = dynamic_cast<LineRenderer*>(&c)) {
         std::vector<Vec2> pts = l->worldPoints();
         if (pts.empty()) return;
         std::vector<float> along(pts.size(), 0.0f);
-        for (size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + distance(pts[i], pts[i - 1]);
+        for (size_t i = 1; i < pts.size(); ++i)
+            along[i] = along[i - 1] + distance(pts[i], pts[i - 1]);
         float total = along.back();
         std::vector<StripMesh::Point> strip;
         strip.reserve(pts.size());
         for (size_t i = 0; i < pts.size(); ++i) {
-            float t = total > 0 ? along[i] / total : static_cast<float>(i) / std::max<size_t>(1, pts.size() - 1);
+            float t =
+                total > 0 ? along[i] / total : static_cast<float>(i) / std::max<size_t>(1, pts.size() - 1);
             strip.push_back({{toScreen(pts[i]).x, toScreen(pts[i]).y},
                              lerp(l->startWidth, l->endWidth, t) * ppu_,
                              lerp(l->startColor, l->endColor, t)});
@@ -85,13 +90,16 @@ void WorldDrawer::drawPart(Game& game, Component& c) {
         for (auto it = pts.rbegin(); it != pts.rend(); ++it) {
             float a = clamp01(t->age(*it) / t->time);
             SDL_FPoint p = toScreen(it->position);
-            strip.push_back({{p.x, p.y}, lerp(t->startWidth, t->endWidth, a) * ppu_, lerp(t->startColor, t->endColor, a)});
+            strip.push_back({{p.x, p.y},
+                             lerp(t->startWidth, t->endWidth, a) * ppu_,
+                             lerp(t->startColor, t->endColor, a)});
         }
         painter_.strip(std::move(strip), false);
     } else if (auto* m = dynamic_cast<TextMesh*>(&c)) {
         float cap = m->fontSize * std::abs(o.lossyScale().y) * ppu_;
         int px = static_cast<int>(std::lround(cap / TextTextures::kCapHeight));
-        painter_.text(m->text, toScreen(o.position().xy()), px, m->bold, m->alignment, m->color, o.eulerAngles().z);
+        painter_.text(m->text, toScreen(o.position().xy()), px, m->bold, m->alignment, m->color,
+                      o.eulerAngles().z);
     } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {
         Vec2 natural = p->picture ? pictureSize(game, p->picture.path) : Vec2{};
         for (auto& q : p->particles()) {

@@ -14,11 +14,11 @@ class Painter;
 /// Draws the world's parts through the main camera: sprites, line strips, trails, world text and
 /// particles, in sortingOrder with ties in hierarchy order.
 class WorldDrawer {
-public:
+  public:
     explicit WorldDrawer(Painter& painter) : painter_(painter) {}
     void draw(Game& game);
 
-private:
+  private:
     [[nodiscard]] SDL_FPoint toScreen(Vec2 world) const {
         return {(world.x - camera_.x) * ppu_ + width_ * 0.5f, height_ * 0.5f - (world.y - camera_.y) * ppu_};
     }

@@ -34,8 +34,8 @@ bool takesPresses(const GameObject& o) {
 float Canvas::scaleFactor() const {
     // Between fitting the width and fitting the height, so other shapes neither crop nor shrink too much.
     const Game& g = game();
-    return std::sqrt(static_cast<float>(g.screenWidth()) / kReferenceWidth * static_cast<float>(g.screenHeight()) /
-                     kReferenceHeight);
+    return std::sqrt(static_cast<float>(g.screenWidth()) / kReferenceWidth *
+                     static_cast<float>(g.screenHeight()) / kReferenceHeight);
 }
 
 ScreenRect Canvas::screenRect() const {
@@ -50,7 +50,9 @@ RectTransform* Canvas::raycast(Vec2 screen) const {
         if (auto* rt = o.getComponent<RectTransform>()) {
             ScreenRect r = rt->screenRect();
             if (takesPresses(o) && r.contains(screen) && clip.contains(screen)) hit = rt;
-            if (auto* sr = o.getComponent<ScrollRect>(); sr && sr->isActiveAndEnabled() && !intersect(clip, r, inner)) return;
+            if (auto* sr = o.getComponent<ScrollRect>();
+                sr && sr->isActiveAndEnabled() && !intersect(clip, r, inner))
+                return;
         }
         for (auto* c : o.children())
             if (!c->getComponent<Canvas>()) visit(*c, inner);
@@ -59,7 +61,9 @@ RectTransform* Canvas::raycast(Vec2 screen) const {
     return hit;
 }
 
-UIButton* Canvas::pressedButton() const { return pressed_.get(); }
+UIButton* Canvas::pressedButton() const {
+    return pressed_.get();
+}
 
 bool Canvas::pointerPressed(Vec2 screen) {
     pressed_ = nullptr;
@@ -121,6 +125,8 @@ void Canvas::onActiveChanged(bool active) {
     }
 }
 
-void Canvas::onRemoved() { game().removePointerTarget(this); }
+void Canvas::onRemoved() {
+    game().removePointerTarget(this);
+}
 
 } // namespace pf

@@ -13,7 +13,7 @@ class ScrollRect;
 /// scaled to the real one. While active it takes pointer presses that land on a raycast target (an image
 /// or a button) before the world sees them; presses on empty canvas space go through to the world.
 class Canvas : public Component, public PointerTarget {
-public:
+  public:
     static constexpr float kReferenceWidth = 1080.0f;
     static constexpr float kReferenceHeight = 1920.0f;
 
@@ -34,11 +34,11 @@ public:
     void pointerReleased(Vec2 screen) override;
     [[nodiscard]] int pointerOrder() const override { return sortingOrder; }
 
-protected:
+  protected:
     void onActiveChanged(bool active) override;
     void onRemoved() override;
 
-private:
+  private:
     Ref<UIButton> pressed_;
     Ref<ScrollRect> scroll_;
     Vec2 pressAt_{};

@@ -9,7 +9,9 @@
 
 namespace pf {
 
-Canvas* RectTransform::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject().getComponentInParent<Canvas>();
+}
 
 namespace {
 
@@ -58,7 +60,9 @@ Layout layoutOf(const GameObject& o) {
 
 } // namespace
 
-ScreenRect RectTransform::screenRect() const { return layoutOf(gameObject()).rect; }
+ScreenRect RectTransform::screenRect() const {
+    return layoutOf(gameObject()).rect;
+}
 
 Vec2 RectTransform::rectSize() const {
     ScreenRect r = screenRect();
@@ -83,8 +87,8 @@ std::string RectTransform::validate() const {
         if (a.x < 0 || a.x > 1 || a.y < 0 || a.y > 1)
             return fmt::format("anchors must lie between 0 and 1, got [{}, {}]", a.x, a.y);
     if (anchorMin.x > anchorMax.x || anchorMin.y > anchorMax.y)
-        return fmt::format("anchorMin [{}, {}] must not exceed anchorMax [{}, {}]", anchorMin.x, anchorMin.y, anchorMax.x,
-                           anchorMax.y);
+        return fmt::format("anchorMin [{}, {}] must not exceed anchorMax [{}, {}]", anchorMin.x, anchorMin.y,
+                           anchorMax.x, anchorMax.y);
     return {};
 }
 

@@ -13,7 +13,7 @@ class Canvas;
 /// added to `anchoredPosition` (so a body can push a UI element around) and its local scale scales the
 /// rectangle about the pivot.
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

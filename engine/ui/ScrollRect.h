@@ -12,7 +12,7 @@ class RectTransform;
 /// the content's anchoredPosition directly; the view keeps the content covering the viewport only while
 /// it is being dragged or flung.
 class ScrollRect : public Component {
-public:
+  public:
     Ref<RectTransform> content;
     bool vertical = true;
     bool horizontal = false;
@@ -32,11 +32,11 @@ public:
 
     [[nodiscard]] std::string validate() const override;
 
-protected:
+  protected:
     void frameTick(float dt) override;
     [[nodiscard]] bool ticks() const override { return true; }
 
-private:
+  private:
     void moveContent(Vec2 referenceDelta);
     void clampContent();
 

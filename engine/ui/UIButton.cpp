@@ -10,9 +10,11 @@ void UIButton::click() {
     // Copies: a handler may rebind the button or load a scene.
     auto bindings = onClick;
     for (auto& b : bindings)
-        if (b && !b.call(g)) g.reportError("button \"" + gameObject().name() + "\": the object bound to " + b.op + " is gone");
+        if (b && !b.call(g))
+            g.reportError("button \"" + gameObject().name() + "\": the object bound to " + b.op + " is gone");
     auto listeners = listeners_;
-    for (auto& f : listeners) g.guarded("button click", f);
+    for (auto& f : listeners)
+        g.guarded("button click", f);
 }
 
 Color UIButton::stateTint() const {

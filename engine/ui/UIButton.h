@@ -12,7 +12,7 @@ namespace pf {
 /// its text argument, if any), then every listener added from code. A button that is not interactable
 /// does nothing. The image on the same object is tinted by the button's state.
 class UIButton : public Component {
-public:
+  public:
     bool interactable = true;
     Color normalColor = Color::white();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
@@ -28,7 +28,7 @@ public:
     /// The tint for the image of the same object in the button's current state.
     [[nodiscard]] Color stateTint() const;
 
-private:
+  private:
     friend class Canvas;
     std::vector<std::function<void()>> listeners_;
     bool pressed_ = false;

@@ -2,6 +2,8 @@
 
 namespace pf {
 
-std::string UIImage::validate() const { return {}; }
+std::string UIImage::validate() const {
+    return {};
+}
 
 } // namespace pf

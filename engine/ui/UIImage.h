@@ -7,7 +7,7 @@ namespace pf {
 
 /// Fills its RectTransform with a picture (or a plain rectangle of `color` when there is none).
 class UIImage : public Component {
-public:
+  public:
     PictureRef picture;
     Color color = Color::white();
     /// Takes pointer presses (the canvas then keeps them from the world).

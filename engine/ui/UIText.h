@@ -9,7 +9,7 @@ namespace pf {
 
 /// Text inside its RectTransform, centred vertically; lines split at '\n'.
 class UIText : public Component {
-public:
+  public:
     std::string text;
     /// Letter size (the em) in reference pixels.
     float fontSize = 48.0f;

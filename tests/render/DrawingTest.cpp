@@ -8,10 +8,13 @@
 namespace pf::test {
 namespace {
 
-constexpr uint32_t kBlack = 0x000000, kRed = 0xff0000, kGreen = 0x00ff00, kBlue = 0x0000ff, kYellow = 0xffff00;
+constexpr uint32_t kBlack = 0x000000, kRed = 0xff0000, kGreen = 0x00ff00, kBlue = 0x0000ff,
+                   kYellow = 0xffff00;
 
 // Screen pixel of a world point for a 540 × 960 screen and a camera at `cam` (half-height 5).
-Vec2 expectedPixel(Vec2 world, Vec2 cam) { return {(world.x - cam.x) * 96.0f + 270.0f, (world.y - cam.y) * 96.0f + 480.0f}; }
+Vec2 expectedPixel(Vec2 world, Vec2 cam) {
+    return {(world.x - cam.x) * 96.0f + 270.0f, (world.y - cam.y) * 96.0f + 480.0f};
+}
 
 TEST(DrawingWorld, TintedSpriteLandsWhereTheCameraSays) {
     auto g = makeDrawingGame();
@@ -69,7 +72,8 @@ TEST(DrawingWorld, SortingOrderThenHierarchyDecidesWhatShows) {
         g->find("A")->getComponent<SpriteRenderer>()->sortingOrder = c.orderA;
         g->find("B")->getComponent<SpriteRenderer>()->sortingOrder = c.orderB;
         auto shot = drawFrame(*g, "order");
-        EXPECT_EQ(shot->rgb(expectedPixel({1, -2}, {1, 0})), c.shows) << "orders " << c.orderA << ", " << c.orderB;
+        EXPECT_EQ(shot->rgb(expectedPixel({1, -2}, {1, 0})), c.shows)
+            << "orders " << c.orderA << ", " << c.orderB;
     }
 }
 

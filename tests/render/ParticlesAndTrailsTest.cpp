@@ -24,7 +24,8 @@ std::vector<Vec2> positionsAfter(uint64_t seed, float seconds) {
     p.shapeRadius = 0.5f;
     runSeconds(*g, seconds);
     std::vector<Vec2> out;
-    for (auto& q : p.particles()) out.push_back(q.position);
+    for (auto& q : p.particles())
+        out.push_back(q.position);
     return out;
 }
 

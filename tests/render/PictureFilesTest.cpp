@@ -47,7 +47,8 @@ TEST(PictureFiles, EveryGamePictureIsReadable) {
 TEST(PictureFiles, HeadlessScreenshotOfTheDemo) {
     std::string out = testing::TempDir() + "/pinfall_demo_cli.png";
     std::filesystem::remove(out);
-    std::string cmd = std::string(PINFALL_BINARY) + " --headless --scene Demo --seconds 1 --screenshot " + out + "@0.5 > /dev/null";
+    std::string cmd = std::string(PINFALL_BINARY) + " --headless --scene Demo --seconds 1 --screenshot " +
+                      out + "@0.5 > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     Shot shot(out);
     ASSERT_TRUE(shot.ok());

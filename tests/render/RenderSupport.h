@@ -17,7 +17,7 @@ namespace pf::test {
 
 /// Logs pointer presses on its collider and the text its operation is called with.
 class Recorder : public Behaviour {
-public:
+  public:
     std::string label = "rec";
     void onPointerDown() override { game().log().write(label + " down"); }
     void onPointerUp() override { game().log().write(label + " up"); }
@@ -30,7 +30,10 @@ inline const Registry& drawingRegistry() {
         Registry reg;
         registerGameBehaviours(reg);
         registerTestBehaviours(reg);
-        reg.add<Recorder>("Recorder").field("label", &Recorder::label).op("Say", &Recorder::Say).op("Ping", &Recorder::Ping);
+        reg.add<Recorder>("Recorder")
+            .field("label", &Recorder::label)
+            .op("Say", &Recorder::Say)
+            .op("Ping", &Recorder::Ping);
         return reg;
     }();
     return r;
@@ -49,7 +52,7 @@ inline std::unique_ptr<Game> makeDrawingGame(int w = 540, int h = 960, uint64_t 
 
 /// A frame read back from its PNG; pixels addressed as the game counts them (y up from the bottom).
 class Shot {
-public:
+  public:
     explicit Shot(const std::string& png) {
         SDL_Surface* s = IMG_Load(png.c_str());
         if (s) {
@@ -74,7 +77,7 @@ public:
     }
     [[nodiscard]] uint32_t rgb(Vec2 p) const { return rgb(static_cast<int>(p.x), static_cast<int>(p.y)); }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
 };
 
@@ -116,7 +119,8 @@ inline void tap(Game& g, Vec2 at) {
 /// A press at `from`, `steps` frames of movement to `to`, and a release there.
 inline void dragPointer(Game& g, Vec2 from, Vec2 to, int steps) {
     press(g, from);
-    for (int i = 1; i <= steps; ++i) moveTo(g, lerp(from, to, static_cast<float>(i) / steps));
+    for (int i = 1; i <= steps; ++i)
+        moveTo(g, lerp(from, to, static_cast<float>(i) / steps));
     release(g, to);
 }
 

@@ -12,7 +12,7 @@ namespace {
 constexpr Vec2 kGo{270, 630}, kLocked{270, 330}, kLabel{270, 480}, kGlass{270, 180}, kEmpty{60, 480};
 
 class UiInput : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g = makeDrawingGame();
         g->loadSceneFileNow(fixture("scenes/ui_input.json"));
@@ -99,7 +99,7 @@ TEST_F(UiInput, HigherCanvasTakesThePressFirst) {
 }
 
 class UiScroll : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g = makeDrawingGame();
         g->loadSceneFileNow(fixture("scenes/ui_scroll.json"));
@@ -161,7 +161,8 @@ TEST_F(UiScroll, ContentSetByABehaviourStaysAndClipsTheItem) {
     // The item is now far above the view: it can be neither seen nor pressed.
     ScreenRect r = g->find("Item")->getComponent<RectTransform>()->screenRect();
     EXPECT_GT(r.y, 960.0f);
-    EXPECT_EQ(g->find("Canvas")->getComponent<Canvas>()->raycast({270, 900}), g->find("View")->getComponent<RectTransform>());
+    EXPECT_EQ(g->find("Canvas")->getComponent<Canvas>()->raycast({270, 900}),
+              g->find("View")->getComponent<RectTransform>());
 }
 
 } // namespace

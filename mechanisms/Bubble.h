@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/Assets.h"
+#include "engine/Behaviour.h"
+
+namespace pf {
+
+class AudioSource;
+class Rigidbody2D;
+
+/// A floating trap: the ball flying in is caught (the bubble rides on it, the ball slows and floats
+/// up); a tap on the bubble bursts it and the ball falls again.
+class Bubble : public Behaviour {
+public:
+    Ref<Rigidbody2D> otherRb;
+    float initialSize = 0;
+    Ref<AudioSource> aS;
+    SoundRef bubbleIn;
+    SoundRef bubbleBurst;
+
+    void start() override;
+    void onTriggerEnter(Collider2D& other) override;
+    void onPointerDown() override;
+};
+
+} // namespace pf

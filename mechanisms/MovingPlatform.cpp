@@ -1,0 +1,15 @@
+#include "mechanisms/MovingPlatform.h"
+
+#include "engine/Game.h"
+#include "engine/anim/Animator.h"
+
+namespace pf {
+
+void MovingPlatform::start() { StartAnimation(); }
+
+Routine MovingPlatform::StartAnimation() {
+    co_await wait(startAfter);
+    gameObject().getComponent<Animator>()->play("MovingPlatform");
+}
+
+} // namespace pf

@@ -89,6 +89,7 @@ private:
     uint64_t serial_ = 0;           ///< the object's transform serial when the frame was last checked
     bool registered_ = false;
     bool listened_ = false;         ///< its object (or its body's) has behaviours to tell
+    size_t componentsSeen_ = 0;     ///< components on those objects when that was last looked at
 };
 
 } // namespace pf

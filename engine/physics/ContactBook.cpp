@@ -36,6 +36,30 @@ void forBehaviours(Game& game, Collider2D& c, F&& f) {
 
 } // namespace
 
+bool ContactBook::hasListeners(const Collider2D& c) {
+    auto any = [](const GameObject& o) {
+        for (auto& comp : o.components())
+            if (dynamic_cast<const Behaviour*>(comp.get())) return true;
+        return false;
+    };
+    Rigidbody2D* rb = c.attachedRigidbody();
+    return any(c.gameObject()) || (rb && &rb->gameObject() != &c.gameObject() && any(rb->gameObject()));
+}
+
+bool ContactBook::listensNow(Collider2D& c) {
+    if (c.listened_) return true;
+    // Only a component added since the last look can have changed the answer.
+    size_t n = c.gameObject().components().size();
+    if (Rigidbody2D* rb = c.rigidbody_) n += rb->gameObject().components().size();
+    if (n == c.componentsSeen_) return false;
+    c.componentsSeen_ = n;
+    if (!hasListeners(c)) return false;
+    c.listened_ = true;
+    ++listeners_;
+    for (b2Fixture* f : c.fixtures_) f->GetUserData().pointer |= 1;
+    return true;
+}
+
 void ContactBook::BeginContact(b2Contact* contact) { touch(contact->GetFixtureA(), contact->GetFixtureB(), 1, contact); }
 
 void ContactBook::EndContact(b2Contact* contact) { touch(contact->GetFixtureA(), contact->GetFixtureB(), -1, contact); }
@@ -63,7 +87,7 @@ void ContactBook::touch(b2Fixture* fa, b2Fixture* fb, int delta, b2Contact* cont
         const b2Body* hi = (swap ? fa : fb)->GetBody();
         p.relativeVelocity = toVec(hi->GetLinearVelocity() - lo->GetLinearVelocity());
         p.sensor = fa->IsSensor() || fb->IsSensor();
-        p.listens = listens(fa) || listens(fb);
+        p.listens = listensNow(*ca) | listensNow(*cb);
         p.points.clear();
         if (contact && !p.sensor && p.listens) {
             b2WorldManifold wm;
@@ -165,11 +189,11 @@ void ContactBook::collectPoints(b2World& world, std::vector<Key>& stays) {
     }
 }
 
-void ContactBook::afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies, bool anyListener) {
+void ContactBook::afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies) {
     ++step_;
     findHandOverlaps(world, kinematicBodies);
     std::vector<Key> stays;
-    if (anyListener) collectPoints(world, stays);
+    if (listeners_ > 0) collectPoints(world, stays);
     for (const Key& k : dirty_) {
         auto it = pairs_.find(k);
         if (it == pairs_.end()) continue;

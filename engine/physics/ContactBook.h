@@ -26,12 +26,18 @@ public:
 
     /// After a world step: trigger overlaps Box2D leaves out (a kinematic body against a static or
     /// kinematic one), contact points, then this step's notices.
-    void afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies, bool anyListener);
+    void afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies);
     /// Hands the queued notices to the behaviours of both sides.
     void deliver();
     /// The collider is going away for good: the other side of each of its contacts is told at once.
     void colliderGone(const Collider2D& c);
     [[nodiscard]] size_t pairCount() const { return pairs_.size(); }
+
+    /// Whether the collider's object, or its body's, has behaviours to tell of contacts.
+    [[nodiscard]] static bool hasListeners(const Collider2D& c);
+    /// Counts the colliders in the world that have listeners; with none, contact points are not gathered.
+    void listenerAdded() { ++listeners_; }
+    void listenerRemoved() { --listeners_; }
 
 private:
     using Key = std::pair<uint64_t, uint64_t>; // collider ids, lower first
@@ -64,6 +70,9 @@ private:
     };
 
     void touch(b2Fixture* fa, b2Fixture* fb, int delta, b2Contact* contact);
+    /// A behaviour may have been added since the collider entered the world: looked at again when a
+    /// contact starts.
+    bool listensNow(Collider2D& c);
     void touchKey(const Key& k, int delta);
     void markDirty(const Key& k, Pair& p);
     void findHandOverlaps(b2World& world, const std::vector<b2Body*>& kinematicBodies);
@@ -78,6 +87,7 @@ private:
     std::vector<Key> handOverlaps_; // sorted
     std::vector<Notice> notices_;
     uint64_t step_ = 0;
+    size_t listeners_ = 0;
 };
 
 } // namespace pf

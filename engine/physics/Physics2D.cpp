@@ -116,7 +116,6 @@ struct Physics2D::Impl {
     std::vector<b2Body*> kinematic;
     std::vector<Rigidbody2D*> moving; // with a movePosition or moveRotation for the next step
     uint64_t syncedSerial = 0;        // the game's transform serial when objects and bodies last agreed
-    size_t listened = 0;              // colliders in the world whose objects have behaviours
     bool jointsPending = false;
     uint64_t steps = 0;
     float lastDt = 1.0f / 60.0f;
@@ -210,12 +209,6 @@ struct Physics2D::Impl {
     }
 
     // ---- colliders ----
-    static bool hasBehaviours(const GameObject& o) {
-        for (auto& c : o.components())
-            if (dynamic_cast<const Behaviour*>(c.get())) return true;
-        return false;
-    }
-
     static bool goingAway(const Collider2D& c) { return c.removed() || c.gameObject().pendingDestroy(); }
 
     void attach(Collider2D& c) {
@@ -239,8 +232,8 @@ struct Physics2D::Impl {
         }
         c.rigidbody_ = rb;
         if (rb) rb->colliders_.push_back(&c);
-        c.listened_ = hasBehaviours(o) || (rb && hasBehaviours(rb->gameObject()));
-        if (c.listened_) ++listened;
+        c.listened_ = ContactBook::hasListeners(c);
+        if (c.listened_) book.listenerAdded();
         c.frame_ = shapeFrame(o, rb ? rb->gameObject() : o);
         c.serial_ = o.transformSerial();
         makeFixtures(c);
@@ -273,7 +266,7 @@ struct Physics2D::Impl {
         if (c.ownBody_) world.DestroyBody(c.ownBody_);
         c.ownBody_ = nullptr;
         c.carrier_ = nullptr;
-        if (c.listened_) --listened;
+        if (c.listened_) book.listenerRemoved();
         Rigidbody2D* rb = c.rigidbody_;
         c.rigidbody_ = nullptr;
         if (!rb) return;
@@ -432,7 +425,7 @@ struct Physics2D::Impl {
                 c->serial_ = &c->gameObject() == &o ? rb->serial_ : c->gameObject().transformSerial();
         }
         syncedSerial = game.lastTransformSerial();
-        book.afterStep(world, kinematic, listened > 0);
+        book.afterStep(world, kinematic);
     }
 
     // ---- force zones ----

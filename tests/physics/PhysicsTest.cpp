@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/SceneLoader.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2D.h"
@@ -90,6 +92,23 @@ TEST(Physics, DisablingTheOtherColliderInsideANoticeEndsTheContact) {
     EXPECT_EQ(probe(*g, "Ball").count("enter"), 1);
     EXPECT_EQ(probe(*g, "Ball").count("exit"), 1);
     EXPECT_LT(object(*g, "Ball").position().y, -1) << "the ball falls through the switched-off ground";
+}
+
+TEST(Physics, BehaviourAddedAfterItsColliderStillHearsOfContacts) {
+    auto g = makeGame();
+    GameObject& ground = g->createObject("Ground");
+    ground.setPosition({0, -0.5f, 0});
+    ground.addComponent<BoxCollider2D>().setSize({10, 1});
+    GameObject& ball = g->createObject("Ball");
+    ball.setPosition({0, 1, 0});
+    ball.addComponent<Rigidbody2D>();
+    ball.addComponent<CircleCollider2D>().setRadius(0.25f);
+    auto& later = ball.addComponent<ContactProbe>();
+    runSeconds(*g, 1);
+    EXPECT_EQ(later.count("enter"), 1);
+    EXPECT_GT(later.count("stay"), 10);
+    ASSERT_NE(later.first("stay"), nullptr);
+    EXPECT_FALSE(later.first("stay")->contacts.empty());
 }
 
 // ---- triggers ----

@@ -23,8 +23,12 @@ constexpr float kWidth = 0.2f; // link width
 constexpr int kSteps = 300;
 constexpr int kSlice = 10;
 
-float linkX(int chain, int link) { return -15.0f + chain * 1.0f + (link + 0.5f) * kLink; }
-float chainY(int chain) { return 5.0f + (chain % 3) * 0.3f; }
+float linkX(int chain, int link) {
+    return -15.0f + chain * 1.0f + (link + 0.5f) * kLink;
+}
+float chainY(int chain) {
+    return 5.0f + (chain % 3) * 0.3f;
+}
 
 const Registry& benchRegistry() {
     static const Registry r = [] {
@@ -41,12 +45,16 @@ std::string writeChainScene() {
     auto path = dir / "chains.json";
     std::ofstream out(path);
     out << "{\"name\": \"chains\", \"objects\": [";
-    out << "{\"name\": \"Ground\", \"position\": [0, -6], \"components\": [{\"type\": \"BoxCollider2D\", \"size\": [40, 1]}]}";
+    out << "{\"name\": \"Ground\", \"position\": [0, -6], \"components\": [{\"type\": \"BoxCollider2D\", "
+           "\"size\": [40, 1]}]}";
     for (int c = 0; c < kChains; ++c)
         for (int l = 0; l < kLinks; ++l) {
-            out << ",{\"id\": \"c" << c << "l" << l << "\", \"name\": \"Link\", \"position\": [" << linkX(c, l) << ", "
-                << chainY(c) << "], \"components\": [{\"type\": \"Rigidbody2D\"}, {\"type\": \"BoxCollider2D\", \"size\": ["
-                << kLink << ", " << kWidth << "]}, {\"type\": \"HingeJoint2D\", \"anchor\": [" << -kLink / 2 << ", 0]";
+            out << ",{\"id\": \"c" << c << "l" << l << "\", \"name\": \"Link\", \"position\": ["
+                << linkX(c, l) << ", " << chainY(c)
+                << "], \"components\": [{\"type\": \"Rigidbody2D\"}, {\"type\": \"BoxCollider2D\", \"size\": "
+                   "["
+                << kLink << ", " << kWidth << "]}, {\"type\": \"HingeJoint2D\", \"anchor\": [" << -kLink / 2
+                << ", 0]";
             if (l > 0) out << ", \"connectedBody\": \"c" << c << "l" << l - 1 << "\"";
             out << "}]}";
         }
@@ -117,9 +125,11 @@ void BM_EngineVersusBareBox2D(benchmark::State& state) {
         // Interleaved in slices, so that a busy machine weighs on both alike.
         for (int done = 0; done < kSteps; done += kSlice) {
             auto t0 = Clock::now();
-            for (int i = 0; i < kSlice; ++i) g.frame(1.0f / 60.0f);
+            for (int i = 0; i < kSlice; ++i)
+                g.frame(1.0f / 60.0f);
             auto t1 = Clock::now();
-            for (int i = 0; i < kSlice; ++i) world->Step(1.0f / 60.0f, 8, 3);
+            for (int i = 0; i < kSlice; ++i)
+                world->Step(1.0f / 60.0f, 8, 3);
             auto t2 = Clock::now();
             engineSeconds += std::chrono::duration<double>(t1 - t0).count();
             bareSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -131,7 +141,9 @@ void BM_EngineVersusBareBox2D(benchmark::State& state) {
         for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
             if (b->GetType() == b2_dynamicBody) last = b->GetPosition().y;
         GameObject* lastLink = nullptr;
-        g.forEachObject([&](GameObject& o) { if (o.name() == "Link" && !lastLink) lastLink = &o; });
+        g.forEachObject([&](GameObject& o) {
+            if (o.name() == "Link" && !lastLink) lastLink = &o;
+        });
         drift = std::abs(lastLink->position().y - last);
     }
     double steps = static_cast<double>(state.iterations()) * kSteps;
@@ -142,8 +154,9 @@ void BM_EngineVersusBareBox2D(benchmark::State& state) {
     state.counters["bodies"] = static_cast<double>(bodies);
     state.counters["joints"] = static_cast<double>(joints);
     state.counters["drift"] = drift;
-    std::printf("physics step: engine %.1f us, bare Box2D %.1f us, ratio %.3f (%zu bodies, %zu joints, drift %g)\n",
-                engineUs, bareUs, engineUs / bareUs, bodies, joints, drift);
+    std::printf(
+        "physics step: engine %.1f us, bare Box2D %.1f us, ratio %.3f (%zu bodies, %zu joints, drift %g)\n",
+        engineUs, bareUs, engineUs / bareUs, bodies, joints, drift);
 }
 BENCHMARK(BM_EngineVersusBareBox2D)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

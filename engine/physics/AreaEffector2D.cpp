@@ -10,8 +10,12 @@
 
 namespace pf {
 
-void AreaEffector2D::onCreated() { game().physics().effectorAdded(*this); }
-void AreaEffector2D::onRemoved() { game().physics().effectorRemoved(*this); }
+void AreaEffector2D::onCreated() {
+    game().physics().effectorAdded(*this);
+}
+void AreaEffector2D::onRemoved() {
+    game().physics().effectorRemoved(*this);
+}
 
 Vec2 AreaEffector2D::forceDirection() const {
     float a = forceAngle + (useGlobalAngle || !attached() ? 0.0f : objectAngle(gameObject()));

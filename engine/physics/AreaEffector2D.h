@@ -12,7 +12,7 @@ class Registry;
 /// object (normally a trigger) is pushed with `forceMagnitude` newtons along `forceAngle`, and slowed
 /// by `drag` (per second, times its mass).
 class AreaEffector2D : public Component {
-public:
+  public:
     /// Degrees, 0 = +x; turned with the object unless `useGlobalAngle`.
     float forceAngle = 0;
     bool useGlobalAngle = false;
@@ -23,7 +23,7 @@ public:
     [[nodiscard]] Vec2 forceDirection() const;
     [[nodiscard]] std::string validate() const override;
 
-protected:
+  protected:
     void onCreated() override;
     void onRemoved() override;
 };

@@ -8,7 +8,7 @@ enum class CapsuleDirection { Vertical, Horizontal };
 /// A box of `size` with round ends along `direction` (a vertical 0.5 x 1 capsule is a 0.5 x 0.5 middle
 /// and two circles of radius 0.25).
 class CapsuleCollider2D : public Collider2D {
-public:
+  public:
     [[nodiscard]] Vec2 size() const { return size_; }
     void setSize(Vec2 s);
     [[nodiscard]] CapsuleDirection direction() const { return direction_; }
@@ -16,7 +16,7 @@ public:
     [[nodiscard]] std::string validate() const override;
     void makeShapes(const ShapeFrame& frame, ShapeList& out) const override;
 
-private:
+  private:
     friend void registerPhysicsTypes(Registry& r);
     Vec2 size_{0.5f, 1};
     CapsuleDirection direction_ = CapsuleDirection::Vertical;

@@ -13,7 +13,8 @@ void CircleCollider2D::setRadius(float r) {
 }
 
 std::string CircleCollider2D::validate() const {
-    if (!std::isfinite(radius_) || !(radius_ > 0)) return fmt::format("radius must be above 0, got {}", radius_);
+    if (!std::isfinite(radius_) || !(radius_ > 0))
+        return fmt::format("radius must be above 0, got {}", radius_);
     return validateBase();
 }
 

@@ -13,7 +13,9 @@ namespace pf {
 
 Collider2D::~Collider2D() = default;
 
-Physics2D* Collider2D::physics() const { return attached() ? &game().physics() : nullptr; }
+Physics2D* Collider2D::physics() const {
+    return attached() ? &game().physics() : nullptr;
+}
 
 bool Collider2D::ShapeFrame::near(const ShapeFrame& o) const {
     constexpr float eps = 1e-9f;
@@ -29,7 +31,9 @@ void Collider2D::onRemoved() {
     if (Physics2D* p = physics()) p->colliderRemoved(*this);
 }
 
-void Collider2D::onHierarchyChanged() { shapeChanged(); }
+void Collider2D::onHierarchyChanged() {
+    shapeChanged();
+}
 
 void Collider2D::shapeChanged() {
     if (Physics2D* p = physics(); p && carrier_) p->colliderChanged(*this);
@@ -38,7 +42,8 @@ void Collider2D::shapeChanged() {
 void Collider2D::setTrigger(bool t) {
     if (isTrigger_ == t) return;
     isTrigger_ = t;
-    for (b2Fixture* f : fixtures_) f->SetSensor(t);
+    for (b2Fixture* f : fixtures_)
+        f->SetSensor(t);
 }
 
 void Collider2D::setOffset(Vec2 o) {
@@ -48,12 +53,14 @@ void Collider2D::setOffset(Vec2 o) {
 
 void Collider2D::setFriction(float f) {
     friction_ = f;
-    for (b2Fixture* x : fixtures_) x->SetFriction(f);
+    for (b2Fixture* x : fixtures_)
+        x->SetFriction(f);
 }
 
 void Collider2D::setBounciness(float b) {
     bounciness_ = b;
-    for (b2Fixture* x : fixtures_) x->SetRestitution(b);
+    for (b2Fixture* x : fixtures_)
+        x->SetRestitution(b);
 }
 
 void Collider2D::setDensity(float d) {
@@ -81,8 +88,10 @@ std::pair<Vec2, Vec2> Collider2D::bounds() const {
     for (b2Fixture* f : fixtures_) {
         b2AABB a;
         f->GetShape()->ComputeAABB(&a, f->GetBody()->GetTransform(), 0);
-        if (first) box = a;
-        else box.Combine(a);
+        if (first)
+            box = a;
+        else
+            box.Combine(a);
         first = false;
     }
     return {{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y}};
@@ -97,6 +106,8 @@ std::string Collider2D::validateBase() const {
     return {};
 }
 
-std::string Collider2D::validate() const { return validateBase(); }
+std::string Collider2D::validate() const {
+    return validateBase();
+}
 
 } // namespace pf

@@ -22,7 +22,7 @@ class Rigidbody2D;
 /// moves it). Its size follows the object's lossy scale. A disabled collider, or one on an inactive
 /// object, takes no part in contacts or queries.
 class Collider2D : public Component {
-public:
+  public:
     ~Collider2D() override;
 
     [[nodiscard]] bool isTrigger() const { return isTrigger_; }
@@ -60,7 +60,7 @@ public:
     /// The Box2D shapes of this collider in the body's frame; none when degenerate.
     virtual void makeShapes(const ShapeFrame& frame, ShapeList& out) const = 0;
 
-protected:
+  protected:
     void onActiveChanged(bool active) override;
     void onRemoved() override;
     void onHierarchyChanged() override;
@@ -68,7 +68,7 @@ protected:
     void shapeChanged();
     [[nodiscard]] std::string validateBase() const;
 
-private:
+  private:
     friend class Physics2D;
     friend class ContactBook;
     friend void registerPhysicsTypes(Registry& r);
@@ -82,14 +82,14 @@ private:
 
     // Maintained by Physics2D.
     std::vector<b2Fixture*> fixtures_;
-    b2Body* carrier_ = nullptr;     ///< the body its fixtures are on
-    b2Body* ownBody_ = nullptr;     ///< its own static body, when it has no Rigidbody2D
+    b2Body* carrier_ = nullptr; ///< the body its fixtures are on
+    b2Body* ownBody_ = nullptr; ///< its own static body, when it has no Rigidbody2D
     Rigidbody2D* rigidbody_ = nullptr;
     ShapeFrame frame_;
-    uint64_t serial_ = 0;           ///< the object's transform serial when the frame was last checked
+    uint64_t serial_ = 0; ///< the object's transform serial when the frame was last checked
     bool registered_ = false;
-    bool listened_ = false;         ///< its object (or its body's) has behaviours to tell
-    size_t componentsSeen_ = 0;     ///< components on those objects when that was last looked at
+    bool listened_ = false;     ///< its object (or its body's) has behaviours to tell
+    size_t componentsSeen_ = 0; ///< components on those objects when that was last looked at
 };
 
 } // namespace pf

@@ -12,10 +12,10 @@ class Rigidbody2D;
 /// What a collision notice tells one side about the other. The pointers are valid for the duration of
 /// the notice (the engine checks both colliders are alive before it calls).
 struct Collision2D {
-    Collider2D* collider = nullptr;      ///< the other collider
-    Collider2D* otherCollider = nullptr; ///< this side's collider
-    GameObject* gameObject = nullptr;    ///< the other collider's object
-    Rigidbody2D* rigidbody = nullptr;    ///< the other collider's body; null for a collider without one
+    Collider2D* collider = nullptr;        ///< the other collider
+    Collider2D* otherCollider = nullptr;   ///< this side's collider
+    GameObject* gameObject = nullptr;      ///< the other collider's object
+    Rigidbody2D* rigidbody = nullptr;      ///< the other collider's body; null for a collider without one
     Rigidbody2D* otherRigidbody = nullptr; ///< this side's body; null for a collider without one
     /// Velocity of the other body relative to this one (other minus this), units/s, taken when the
     /// contact began; the same value in every stay notice of that contact.

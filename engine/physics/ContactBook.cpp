@@ -12,20 +12,26 @@ namespace pf {
 namespace {
 
 // Bit 0 of the user data tells that the collider's side has behaviours to tell.
-Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer & ~uintptr_t(1)); }
-bool listens(b2Fixture* f) { return f->GetUserData().pointer & 1; }
+Collider2D* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer & ~uintptr_t(1));
+}
+bool listens(b2Fixture* f) {
+    return f->GetUserData().pointer & 1;
+}
 
-Vec2 toVec(b2Vec2 v) { return {v.x, v.y}; }
+Vec2 toVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 Collider2D* liveCollider(Game& g, uint64_t id) {
     auto* c = dynamic_cast<Collider2D*>(g.liveObject(id));
     return c && !c->removed() ? c : nullptr;
 }
 
-template <class F>
-void forBehaviours(Game& game, Collider2D& c, F&& f) {
+template <class F> void forBehaviours(Game& game, Collider2D& c, F&& f) {
     GameObject* targets[2] = {&c.gameObject(), nullptr};
-    if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->gameObject() != targets[0])
+        targets[1] = &rb->gameObject();
     for (GameObject* o : targets) {
         if (!o || !o->activeInHierarchy()) continue;
         const auto& comps = o->components();
@@ -56,13 +62,18 @@ bool ContactBook::listensNow(Collider2D& c) {
     if (!hasListeners(c)) return false;
     c.listened_ = true;
     ++listeners_;
-    for (b2Fixture* f : c.fixtures_) f->GetUserData().pointer |= 1;
+    for (b2Fixture* f : c.fixtures_)
+        f->GetUserData().pointer |= 1;
     return true;
 }
 
-void ContactBook::BeginContact(b2Contact* contact) { touch(contact->GetFixtureA(), contact->GetFixtureB(), 1, contact); }
+void ContactBook::BeginContact(b2Contact* contact) {
+    touch(contact->GetFixtureA(), contact->GetFixtureB(), 1, contact);
+}
 
-void ContactBook::EndContact(b2Contact* contact) { touch(contact->GetFixtureA(), contact->GetFixtureB(), -1, contact); }
+void ContactBook::EndContact(b2Contact* contact) {
+    touch(contact->GetFixtureA(), contact->GetFixtureB(), -1, contact);
+}
 
 void ContactBook::markDirty(const Key& k, Pair& p) {
     if (p.dirty) return;
@@ -92,7 +103,8 @@ void ContactBook::touch(b2Fixture* fa, b2Fixture* fb, int delta, b2Contact* cont
         if (contact && !p.sensor && p.listens) {
             b2WorldManifold wm;
             contact->GetWorldManifold(&wm);
-            for (int i = 0; i < contact->GetManifold()->pointCount; ++i) p.points.push_back(toVec(wm.points[i]));
+            for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
+                p.points.push_back(toVec(wm.points[i]));
             p.normal = toVec(swap ? -wm.normal : wm.normal);
         }
     }
@@ -110,14 +122,15 @@ void ContactBook::touchKey(const Key& k, int delta) {
 namespace {
 
 class OverlapQuery final : public b2QueryCallback {
-public:
+  public:
     b2Fixture* self = nullptr;
     std::vector<b2Fixture*> found;
     bool ReportFixture(b2Fixture* f) override {
         const b2Body* b = f->GetBody();
         if (b == self->GetBody() || b->GetType() == b2_dynamicBody) return true; // Box2D tracks those
         if (!self->IsSensor() && !f->IsSensor()) return true;
-        if (b2TestOverlap(self->GetShape(), 0, f->GetShape(), 0, self->GetBody()->GetTransform(), b->GetTransform()))
+        if (b2TestOverlap(self->GetShape(), 0, f->GetShape(), 0, self->GetBody()->GetTransform(),
+                          b->GetTransform()))
             found.push_back(f);
         return true;
     }
@@ -146,18 +159,23 @@ void ContactBook::findHandOverlaps(b2World& world, const std::vector<b2Body*>& k
         }
     }
     std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end(), [](const Found& a, const Found& b) { return a.key == b.key; }),
-              now.end());
+    now.erase(
+        std::unique(now.begin(), now.end(), [](const Found& a, const Found& b) { return a.key == b.key; }),
+        now.end());
     std::vector<Key> keys;
     keys.reserve(now.size());
     size_t old = 0;
     for (const Found& f : now) {
         keys.push_back(f.key);
-        while (old < handOverlaps_.size() && handOverlaps_[old] < f.key) touchKey(handOverlaps_[old++], -1);
-        if (old < handOverlaps_.size() && handOverlaps_[old] == f.key) ++old;
-        else touch(f.a, f.b, 1, nullptr);
+        while (old < handOverlaps_.size() && handOverlaps_[old] < f.key)
+            touchKey(handOverlaps_[old++], -1);
+        if (old < handOverlaps_.size() && handOverlaps_[old] == f.key)
+            ++old;
+        else
+            touch(f.a, f.b, 1, nullptr);
     }
-    while (old < handOverlaps_.size()) touchKey(handOverlaps_[old++], -1);
+    while (old < handOverlaps_.size())
+        touchKey(handOverlaps_[old++], -1);
     handOverlaps_ = std::move(keys);
 }
 
@@ -181,7 +199,8 @@ void ContactBook::collectPoints(b2World& world, std::vector<Key>& stays) {
             p.pointsStep = step_;
             p.normal = toVec(swap ? -wm.normal : wm.normal);
         }
-        for (int i = 0; i < c->GetManifold()->pointCount; ++i) p.points.push_back(toVec(wm.points[i]));
+        for (int i = 0; i < c->GetManifold()->pointCount; ++i)
+            p.points.push_back(toVec(wm.points[i]));
         if (p.reported && p.stayStep != step_) {
             p.stayStep = step_;
             stays.push_back(it->first);
@@ -202,11 +221,14 @@ void ContactBook::afterStep(b2World& world, const std::vector<b2Body*>& kinemati
         if (p.count > 0 && !p.reported) {
             p.reported = true;
             if (p.listens)
-                notices_.push_back({p.sensor ? Kind::TriggerEnter : Kind::CollisionEnter, k, p.relativeVelocity, p.normal,
-                                    p.points});
+                notices_.push_back({p.sensor ? Kind::TriggerEnter : Kind::CollisionEnter, k,
+                                    p.relativeVelocity, p.normal, p.points});
         } else if (p.count <= 0) {
             if (p.reported && p.listens)
-                notices_.push_back({p.sensor ? Kind::TriggerExit : Kind::CollisionExit, k, p.relativeVelocity, p.normal,
+                notices_.push_back({p.sensor ? Kind::TriggerExit : Kind::CollisionExit,
+                                    k,
+                                    p.relativeVelocity,
+                                    p.normal,
                                     {}});
             pairs_.erase(it);
         }
@@ -223,7 +245,8 @@ void ContactBook::afterStep(b2World& world, const std::vector<b2Body*>& kinemati
 void ContactBook::deliver() {
     auto notices = std::move(notices_);
     notices_.clear();
-    for (const Notice& n : notices) deliverOne(n);
+    for (const Notice& n : notices)
+        deliverOne(n);
 }
 
 void ContactBook::deliverOne(const Notice& n) {
@@ -237,8 +260,8 @@ void ContactBook::deliverOne(const Notice& n) {
     if (a && b) deliverSide(n.kind, *b, *a, n.relativeVelocity * -1.0f, n.normal, n.points);
 }
 
-void ContactBook::deliverSide(Kind kind, Collider2D& self, Collider2D& other, Vec2 relativeVelocity, Vec2 normal,
-                              const std::vector<Vec2>& points) {
+void ContactBook::deliverSide(Kind kind, Collider2D& self, Collider2D& other, Vec2 relativeVelocity,
+                              Vec2 normal, const std::vector<Vec2>& points) {
     if (kind == Kind::TriggerEnter || kind == Kind::TriggerExit) {
         bool enter = kind == Kind::TriggerEnter;
         forBehaviours(game_, self, [&](Behaviour& b) {
@@ -258,9 +281,15 @@ void ContactBook::deliverSide(Kind kind, Collider2D& self, Collider2D& other, Ve
     c.contacts = points;
     forBehaviours(game_, self, [&](Behaviour& b) {
         switch (kind) {
-        case Kind::CollisionEnter: game_.guarded("onCollisionEnter", [&] { b.onCollisionEnter(c); }); break;
-        case Kind::CollisionStay: game_.guarded("onCollisionStay", [&] { b.onCollisionStay(c); }); break;
-        default: game_.guarded("onCollisionExit", [&] { b.onCollisionExit(c); }); break;
+        case Kind::CollisionEnter:
+            game_.guarded("onCollisionEnter", [&] { b.onCollisionEnter(c); });
+            break;
+        case Kind::CollisionStay:
+            game_.guarded("onCollisionStay", [&] { b.onCollisionStay(c); });
+            break;
+        default:
+            game_.guarded("onCollisionExit", [&] { b.onCollisionExit(c); });
+            break;
         }
     });
 }

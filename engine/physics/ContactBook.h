@@ -18,7 +18,7 @@ class Collider2D;
 /// A contact that ends and starts again within one step (a collider remade, a body switched kind) gives
 /// no notice. Colliders are named by id, so one freed between the step and the delivery is skipped.
 class ContactBook final : public b2ContactListener {
-public:
+  public:
     explicit ContactBook(Game& game) : game_(game) {}
 
     void BeginContact(b2Contact* contact) override;
@@ -39,10 +39,12 @@ public:
     void listenerAdded() { ++listeners_; }
     void listenerRemoved() { --listeners_; }
 
-private:
+  private:
     using Key = std::pair<uint64_t, uint64_t>; // collider ids, lower first
     struct KeyHash {
-        size_t operator()(const Key& k) const { return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second); }
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+        }
     };
     struct Pair {
         int count = 0; ///< touching Box2D contacts, plus one for an overlap found by hand

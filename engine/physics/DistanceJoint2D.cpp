@@ -45,7 +45,8 @@ void DistanceJoint2D::setMaxDistanceOnly(bool m) {
 }
 
 std::string DistanceJoint2D::validate() const {
-    if (!std::isfinite(distance_) || distance_ < 0) return fmt::format("distance must not be negative, got {}", distance_);
+    if (!std::isfinite(distance_) || distance_ < 0)
+        return fmt::format("distance must not be negative, got {}", distance_);
     return Joint2D::validate();
 }
 

@@ -5,7 +5,7 @@ namespace pf {
 
 /// Keeps the anchors `distance` apart; with `maxDistanceOnly` no further (a rope) but free to come closer.
 class DistanceJoint2D : public Joint2D {
-public:
+  public:
     [[nodiscard]] float distance() const { return distance_; }
     void setDistance(float d);
     [[nodiscard]] bool autoConfigureDistance() const { return autoConfigureDistance_; }
@@ -14,10 +14,10 @@ public:
     [[nodiscard]] std::string validate() const override;
     b2Joint* createJoint(b2World& world, const Bodies& b) override;
 
-protected:
+  protected:
     void configure(const Bodies& b) override;
 
-private:
+  private:
     friend void registerPhysicsTypes(Registry& r);
     float distance_ = 0;
     bool autoConfigureDistance_ = true;

@@ -15,7 +15,8 @@ b2Joint* FixedJoint2D::createJoint(b2World& world, const Bodies& b) {
     d.localAnchorB = {b.localAnchorOwn.x, b.localAnchorOwn.y};
     d.referenceAngle = b.own->GetAngle() - b.connected->GetAngle();
     d.collideConnected = enableCollision();
-    if (frequency_ > 0) b2AngularStiffness(d.stiffness, d.damping, frequency_, dampingRatio_, d.bodyA, d.bodyB);
+    if (frequency_ > 0)
+        b2AngularStiffness(d.stiffness, d.damping, frequency_, dampingRatio_, d.bodyA, d.bodyB);
     return world.CreateJoint(&d);
 }
 
@@ -29,7 +30,8 @@ void FixedJoint2D::refresh() {
 }
 
 std::string FixedJoint2D::validate() const {
-    if (!std::isfinite(frequency_) || frequency_ < 0) return fmt::format("frequency must not be negative, got {}", frequency_);
+    if (!std::isfinite(frequency_) || frequency_ < 0)
+        return fmt::format("frequency must not be negative, got {}", frequency_);
     if (!std::isfinite(dampingRatio_) || dampingRatio_ < 0)
         return fmt::format("dampingRatio must not be negative, got {}", dampingRatio_);
     return Joint2D::validate();

@@ -5,16 +5,16 @@ namespace pf {
 
 /// Welds the two bodies in their relative pose at entry; with a frequency above 0 the weld is springy.
 class FixedJoint2D : public Joint2D {
-public:
+  public:
     [[nodiscard]] float frequency() const { return frequency_; }
     [[nodiscard]] float dampingRatio() const { return dampingRatio_; }
     [[nodiscard]] std::string validate() const override;
     b2Joint* createJoint(b2World& world, const Bodies& b) override;
 
-protected:
+  protected:
     void refresh() override;
 
-private:
+  private:
     friend void registerPhysicsTypes(Registry& r);
     float frequency_ = 0;
     float dampingRatio_ = 0;

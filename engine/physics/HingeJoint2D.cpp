@@ -8,7 +8,9 @@
 namespace pf {
 
 namespace {
-b2RevoluteJoint* revolute(b2Joint* j) { return static_cast<b2RevoluteJoint*>(j); }
+b2RevoluteJoint* revolute(b2Joint* j) {
+    return static_cast<b2RevoluteJoint*>(j);
+}
 } // namespace
 
 b2Joint* HingeJoint2D::createJoint(b2World& world, const Bodies& b) {
@@ -54,15 +56,20 @@ void HingeJoint2D::setMaxMotorTorque(float t) {
     if (joint()) revolute(joint())->SetMaxMotorTorque(t);
 }
 
-float HingeJoint2D::jointAngle() const { return joint() ? revolute(joint())->GetJointAngle() * kRad2Deg : 0.0f; }
-float HingeJoint2D::jointSpeed() const { return joint() ? revolute(joint())->GetJointSpeed() * kRad2Deg : 0.0f; }
+float HingeJoint2D::jointAngle() const {
+    return joint() ? revolute(joint())->GetJointAngle() * kRad2Deg : 0.0f;
+}
+float HingeJoint2D::jointSpeed() const {
+    return joint() ? revolute(joint())->GetJointSpeed() * kRad2Deg : 0.0f;
+}
 
 std::string HingeJoint2D::validate() const {
     for (float v : {lowerAngle_, upperAngle_, motorSpeed_, maxMotorTorque_})
         if (!std::isfinite(v)) return "values must be finite numbers";
     if (lowerAngle_ > upperAngle_)
         return fmt::format("lowerAngle ({}) must not be above upperAngle ({})", lowerAngle_, upperAngle_);
-    if (maxMotorTorque_ < 0) return fmt::format("maxMotorTorque must not be negative, got {}", maxMotorTorque_);
+    if (maxMotorTorque_ < 0)
+        return fmt::format("maxMotorTorque must not be negative, got {}", maxMotorTorque_);
     return Joint2D::validate();
 }
 

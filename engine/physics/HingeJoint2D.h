@@ -6,7 +6,7 @@ namespace pf {
 /// A pin through the anchors that the own body turns about. Angles (degrees) are the own body's turn
 /// relative to the connected one since the joint entered the world, counter-clockwise positive.
 class HingeJoint2D : public Joint2D {
-public:
+  public:
     [[nodiscard]] bool useLimits() const { return useLimits_; }
     void setUseLimits(bool u);
     [[nodiscard]] float lowerAngle() const { return lowerAngle_; }
@@ -24,7 +24,7 @@ public:
     [[nodiscard]] std::string validate() const override;
     b2Joint* createJoint(b2World& world, const Bodies& b) override;
 
-private:
+  private:
     friend void registerPhysicsTypes(Registry& r);
     bool useLimits_ = false;
     float lowerAngle_ = 0;

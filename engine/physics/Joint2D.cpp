@@ -11,7 +11,9 @@ namespace pf {
 
 Joint2D::~Joint2D() = default;
 
-Physics2D* Joint2D::physics() const { return attached() ? &game().physics() : nullptr; }
+Physics2D* Joint2D::physics() const {
+    return attached() ? &game().physics() : nullptr;
+}
 
 void Joint2D::onActiveChanged(bool) {
     if (Physics2D* p = physics()) p->jointActiveChanged(*this);

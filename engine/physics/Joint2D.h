@@ -20,7 +20,7 @@ class Physics2D;
 /// enabling puts it back. Automatic anchor and distance are worked out once, the first time the joint
 /// enters the world, and kept from then on (re-enabling a joint pulls the body back where it was).
 class Joint2D : public Component {
-public:
+  public:
     ~Joint2D() override;
 
     [[nodiscard]] Rigidbody2D* connectedBody() const { return connectedBody_.get(); }
@@ -57,7 +57,7 @@ public:
     /// Makes the Box2D joint (the own body is body B, the connected one body A).
     virtual b2Joint* createJoint(b2World& world, const Bodies& b) = 0;
 
-protected:
+  protected:
     void onActiveChanged(bool active) override;
     void onRemoved() override;
     /// Subclasses call this when a value that Box2D holds changed at run time: the joint is remade.
@@ -68,7 +68,7 @@ protected:
     /// Pushes values that depend on the bodies (spring stiffness from their masses) into the joint.
     virtual void refresh() {}
 
-private:
+  private:
     friend class Physics2D;
     friend void registerPhysicsTypes(Registry& r);
     [[nodiscard]] Physics2D* physics() const;

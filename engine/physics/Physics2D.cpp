@@ -22,19 +22,28 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 toVec(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 toVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 b2BodyType toB2(BodyType t) {
     switch (t) {
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Static: return b2_staticBody;
-    default: return b2_dynamicBody;
+    case BodyType::Kinematic:
+        return b2_kinematicBody;
+    case BodyType::Static:
+        return b2_staticBody;
+    default:
+        return b2_dynamicBody;
     }
 }
 
 // Fixture user data: the collider, with bit 0 set when it has behaviours to tell of contacts.
-Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer & ~uintptr_t(1)); }
+Collider2D* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer & ~uintptr_t(1));
+}
 
 bool onLayer(const Collider2D& c, int mask) {
     int layer = c.gameObject().layer();
@@ -43,12 +52,13 @@ bool onLayer(const Collider2D& c, int mask) {
 
 int depthOf(const GameObject& o) {
     int d = 0;
-    for (const GameObject* p = o.parent(); p; p = p->parent()) ++d;
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        ++d;
     return d;
 }
 
 class PointQuery final : public b2QueryCallback {
-public:
+  public:
     b2Vec2 point;
     std::vector<Collider2D*> found;
     bool ReportFixture(b2Fixture* f) override {
@@ -61,7 +71,7 @@ public:
 };
 
 class CircleQuery final : public b2QueryCallback {
-public:
+  public:
     b2CircleShape circle;
     std::vector<Collider2D*> found;
     bool ReportFixture(b2Fixture* f) override {
@@ -69,13 +79,14 @@ public:
         if (!c || std::find(found.begin(), found.end(), c) != found.end()) return true;
         b2Transform identity;
         identity.SetIdentity();
-        if (b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) found.push_back(c);
+        if (b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
+            found.push_back(c);
         return true;
     }
 };
 
 class RayQuery final : public b2RayCastCallback {
-public:
+  public:
     bool all = false;
     int mask = kAllLayers;
     bool triggers = true;
@@ -170,7 +181,8 @@ struct Physics2D::Impl {
         if (!b || b->GetType() != b2_dynamicBody) return;
         b->ResetMassData();
         bool dense = false;
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) dense = dense || f->GetDensity() > 0;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            dense = dense || f->GetDensity() > 0;
         b2MassData md;
         b->GetMassData(&md);
         float m = rb.def_.mass;
@@ -205,7 +217,8 @@ struct Physics2D::Impl {
 
     void refreshJointsOf(const Rigidbody2D& rb) {
         for (Joint2D* j : joints)
-            if (j->joint_ && (j->joint_->GetBodyA() == rb.body_ || j->joint_->GetBodyB() == rb.body_)) j->refresh();
+            if (j->joint_ && (j->joint_->GetBodyA() == rb.body_ || j->joint_->GetBodyB() == rb.body_))
+                j->refresh();
     }
 
     // ---- colliders ----
@@ -256,7 +269,8 @@ struct Physics2D::Impl {
     }
 
     void destroyFixtures(Collider2D& c) {
-        for (b2Fixture* f : c.fixtures_) c.carrier_->DestroyFixture(f);
+        for (b2Fixture* f : c.fixtures_)
+            c.carrier_->DestroyFixture(f);
         c.fixtures_.clear();
     }
 
@@ -307,7 +321,9 @@ struct Physics2D::Impl {
         b.anchorWorld = j.anchorWorld();
         if (!j.configured_) {
             if (j.autoConfigureConnectedAnchor_)
-                j.connectedAnchor_ = other ? other->gameObject().inverseTransformPoint(Vec3(b.anchorWorld)).xy() : b.anchorWorld;
+                j.connectedAnchor_ = other
+                                         ? other->gameObject().inverseTransformPoint(Vec3(b.anchorWorld)).xy()
+                                         : b.anchorWorld;
             b.connectedAnchorWorld = j.connectedAnchorWorld();
             j.configure(b);
             j.configured_ = true;
@@ -332,12 +348,15 @@ struct Physics2D::Impl {
 
     // ---- the step ----
     void beforeStep(float dt) {
-        // Poses written by code since the last step are teleports; with none written there is nothing to check.
+        // Poses written by code since the last step are teleports; with none written there is nothing to
+        // check.
         const bool written = game.lastTransformSerial() != syncedSerial;
         if (written)
             for (Rigidbody2D* rb : bodies)
-                if (rb->body_->IsEnabled() && rb->gameObject().transformSerial() != rb->serial_) teleport(*rb);
-        for (Rigidbody2D* rb : moving) applyMoves(*rb, dt);
+                if (rb->body_->IsEnabled() && rb->gameObject().transformSerial() != rb->serial_)
+                    teleport(*rb);
+        for (Rigidbody2D* rb : moving)
+            applyMoves(*rb, dt);
         moving.clear();
         if (written)
             for (Collider2D* c : colliders) {
@@ -346,8 +365,10 @@ struct Physics2D::Impl {
                 uint64_t s = o.transformSerial();
                 if (s == c->serial_) continue;
                 c->serial_ = s;
-                if (!shapeFrame(o, c->rigidbody_ ? c->rigidbody_->gameObject() : o).near(c->frame_)) remake(*c);
-                if (c->ownBody_) c->ownBody_->SetTransform(toB2(o.position().xy()), objectAngle(o) * kDeg2Rad);
+                if (!shapeFrame(o, c->rigidbody_ ? c->rigidbody_->gameObject() : o).near(c->frame_))
+                    remake(*c);
+                if (c->ownBody_)
+                    c->ownBody_->SetTransform(toB2(o.position().xy()), objectAngle(o) * kDeg2Rad);
             }
         if (jointsPending) {
             jointsPending = false;
@@ -406,16 +427,20 @@ struct Physics2D::Impl {
             }
             rb->kinematicRestore_.reset();
             rb->kinematicRestoreSpin_.reset();
-            if (b->IsEnabled() && b->GetType() != b2_staticBody) writeOrder.emplace_back(depthOf(rb->gameObject()), rb);
+            if (b->IsEnabled() && b->GetType() != b2_staticBody)
+                writeOrder.emplace_back(depthOf(rb->gameObject()), rb);
         }
         // Parents first, so a child body is written against its parent's new pose.
-        if (!std::is_sorted(writeOrder.begin(), writeOrder.end(), [](auto& a, auto& b) { return a.first < b.first; }))
-            std::stable_sort(writeOrder.begin(), writeOrder.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        if (!std::is_sorted(writeOrder.begin(), writeOrder.end(),
+                            [](auto& a, auto& b) { return a.first < b.first; }))
+            std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                             [](auto& a, auto& b) { return a.first < b.first; });
         for (auto& [depth, rb] : writeOrder) {
             Vec2 p = toVec(rb->body_->GetPosition());
             float a = rb->body_->GetAngle() * kRad2Deg;
             GameObject& o = rb->gameObject();
-            if (p == rb->writtenPosition_ && a == rb->writtenAngle_ && (depth == 0 || o.transformSerial() == rb->serial_))
+            if (p == rb->writtenPosition_ && a == rb->writtenAngle_ &&
+                (depth == 0 || o.transformSerial() == rb->serial_))
                 continue;
             writeObjectPose(o, p, a);
             rb->writtenPosition_ = p;
@@ -436,10 +461,13 @@ struct Physics2D::Impl {
                 for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
                     b2Contact* k = e->contact;
                     if (!k->IsTouching()) continue;
-                    b2Fixture* other = k->GetFixtureA() == f ? k->GetFixtureB() : (k->GetFixtureB() == f ? k->GetFixtureA() : nullptr);
+                    b2Fixture* other = k->GetFixtureA() == f
+                                           ? k->GetFixtureB()
+                                           : (k->GetFixtureB() == f ? k->GetFixtureA() : nullptr);
                     if (!other) continue;
                     b2Body* b = other->GetBody();
-                    if (b->GetType() == b2_dynamicBody && b != f->GetBody() && std::find(out.begin(), out.end(), b) == out.end())
+                    if (b->GetType() == b2_dynamicBody && b != f->GetBody() &&
+                        std::find(out.begin(), out.end(), b) == out.end())
                         out.push_back(b);
                 }
             }
@@ -453,13 +481,16 @@ struct Physics2D::Impl {
             for (b2Body* b : bodiesTouching(e.gameObject())) {
                 b2Vec2 f = toB2(force) - area->drag * b->GetMass() * b->GetLinearVelocity();
                 b->ApplyForceToCenter(f, true);
-                if (area->angularDrag != 0) b->ApplyTorque(-area->angularDrag * b->GetInertia() * b->GetAngularVelocity(), true);
+                if (area->angularDrag != 0)
+                    b->ApplyTorque(-area->angularDrag * b->GetInertia() * b->GetAngularVelocity(), true);
             }
         } else if (auto* point = dynamic_cast<PointEffector2D*>(&e)) {
             for (b2Body* b : bodiesTouching(e.gameObject())) {
-                b2Vec2 f = toB2(point->forceAt(toVec(b->GetWorldCenter()))) - point->drag * b->GetMass() * b->GetLinearVelocity();
+                b2Vec2 f = toB2(point->forceAt(toVec(b->GetWorldCenter()))) -
+                           point->drag * b->GetMass() * b->GetLinearVelocity();
                 b->ApplyForceToCenter(f, true);
-                if (point->angularDrag != 0) b->ApplyTorque(-point->angularDrag * b->GetInertia() * b->GetAngularVelocity(), true);
+                if (point->angularDrag != 0)
+                    b->ApplyTorque(-point->angularDrag * b->GetInertia() * b->GetAngularVelocity(), true);
             }
         }
     }
@@ -489,7 +520,9 @@ void Physics2D::setGravity(Vec2 g) {
         if (rb->body_->GetType() == b2_dynamicBody) rb->body_->SetAwake(true);
 }
 
-Vec2 Physics2D::gravity() const { return toVec(impl_->world.GetGravity()); }
+Vec2 Physics2D::gravity() const {
+    return toVec(impl_->world.GetGravity());
+}
 
 void Physics2D::step(float dt) {
     if (dt <= 0) return;
@@ -500,7 +533,9 @@ void Physics2D::step(float dt) {
     impl_->afterStep();
 }
 
-void Physics2D::deliverNotices() { impl_->book.deliver(); }
+void Physics2D::deliverNotices() {
+    impl_->book.deliver();
+}
 
 Collider2D* Physics2D::pick(Vec2 world) {
     Collider2D* best = nullptr;
@@ -528,7 +563,8 @@ std::vector<Collider2D*> Physics2D::overlapPointAll(Vec2 world, int layerMask, b
     return found;
 }
 
-std::vector<Collider2D*> Physics2D::overlapCircle(Vec2 centre, float radius, int layerMask, bool hitTriggers) {
+std::vector<Collider2D*> Physics2D::overlapCircle(Vec2 centre, float radius, int layerMask,
+                                                  bool hitTriggers) {
     CircleQuery q;
     q.circle.m_p = toB2(centre);
     q.circle.m_radius = std::max(radius, 0.0f);
@@ -540,7 +576,8 @@ std::vector<Collider2D*> Physics2D::overlapCircle(Vec2 centre, float radius, int
     return std::move(q.found);
 }
 
-RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float distance, int layerMask, bool hitTriggers) {
+RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float distance, int layerMask,
+                                bool hitTriggers) {
     Vec2 d = direction.normalized();
     if (d.sqrMagnitude() == 0 || !(distance > 0)) return {};
     RayQuery q;
@@ -564,7 +601,8 @@ std::vector<RaycastHit2D> Physics2D::raycastAll(Vec2 origin, Vec2 direction, flo
     std::stable_sort(q.hits.begin(), q.hits.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
     std::vector<RaycastHit2D> out;
     for (auto& h : q.hits)
-        if (std::none_of(out.begin(), out.end(), [&](auto& o) { return o.collider == h.collider; })) out.push_back(h);
+        if (std::none_of(out.begin(), out.end(), [&](auto& o) { return o.collider == h.collider; }))
+            out.push_back(h);
     return out;
 }
 
@@ -572,10 +610,18 @@ size_t Physics2D::colliderCount() const {
     return static_cast<size_t>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
                                              [](Collider2D* c) { return c->inWorld(); }));
 }
-size_t Physics2D::bodyCount() const { return impl_->bodies.size(); }
-size_t Physics2D::jointCount() const { return static_cast<size_t>(impl_->world.GetJointCount()); }
-uint64_t Physics2D::stepCount() const { return impl_->steps; }
-float Physics2D::lastStep() const { return impl_->lastDt; }
+size_t Physics2D::bodyCount() const {
+    return impl_->bodies.size();
+}
+size_t Physics2D::jointCount() const {
+    return static_cast<size_t>(impl_->world.GetJointCount());
+}
+uint64_t Physics2D::stepCount() const {
+    return impl_->steps;
+}
+float Physics2D::lastStep() const {
+    return impl_->lastDt;
+}
 
 // ---- component hooks ----
 
@@ -602,7 +648,8 @@ void Physics2D::bodyRemoved(Rigidbody2D& rb) {
     std::erase(impl_->moving, &rb);
     impl_->jointsPending = true;
     // They fall back to an ancestor's body, or a static one of their own.
-    for (Collider2D* c : moved) impl_->attach(*c);
+    for (Collider2D* c : moved)
+        impl_->attach(*c);
 }
 
 void Physics2D::bodyTypeChanged(Rigidbody2D& rb) {
@@ -646,7 +693,9 @@ void Physics2D::colliderRemoved(Collider2D& c) {
     c.registered_ = false;
 }
 
-void Physics2D::colliderChanged(Collider2D& c) { impl_->remake(c); }
+void Physics2D::colliderChanged(Collider2D& c) {
+    impl_->remake(c);
+}
 
 void Physics2D::jointActiveChanged(Joint2D& j) {
     if (!j.registered_) {
@@ -674,9 +723,17 @@ void Physics2D::bodyMoveQueued(Rigidbody2D& rb) {
     impl_->moving.push_back(&rb);
 }
 
-void Physics2D::effectorAdded(Component& e) { impl_->effectors.push_back(&e); }
-void Physics2D::effectorRemoved(Component& e) { std::erase(impl_->effectors, &e); }
-void Physics2D::body3dAdded(Rigidbody3D& b) { impl_->bodies3d.push_back(&b); }
-void Physics2D::body3dRemoved(Rigidbody3D& b) { std::erase(impl_->bodies3d, &b); }
+void Physics2D::effectorAdded(Component& e) {
+    impl_->effectors.push_back(&e);
+}
+void Physics2D::effectorRemoved(Component& e) {
+    std::erase(impl_->effectors, &e);
+}
+void Physics2D::body3dAdded(Rigidbody3D& b) {
+    impl_->bodies3d.push_back(&b);
+}
+void Physics2D::body3dRemoved(Rigidbody3D& b) {
+    std::erase(impl_->bodies3d, &b);
+}
 
 } // namespace pf

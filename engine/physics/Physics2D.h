@@ -22,7 +22,7 @@ inline constexpr int kAllLayers = -1;
 /// notices are collected during the step and handed to behaviours after it, when the world is no longer
 /// locked. Bodies, fixtures and joints are made in object order, so a scene steps the same every run.
 class Physics2D {
-public:
+  public:
     explicit Physics2D(Game& game);
     ~Physics2D();
     Physics2D(const Physics2D&) = delete;
@@ -44,8 +44,8 @@ public:
     [[nodiscard]] Collider2D* overlapPoint(Vec2 world, int layerMask = kAllLayers, bool hitTriggers = true);
     [[nodiscard]] std::vector<Collider2D*> overlapPointAll(Vec2 world, int layerMask = kAllLayers,
                                                            bool hitTriggers = true);
-    [[nodiscard]] std::vector<Collider2D*> overlapCircle(Vec2 centre, float radius, int layerMask = kAllLayers,
-                                                         bool hitTriggers = true);
+    [[nodiscard]] std::vector<Collider2D*> overlapCircle(Vec2 centre, float radius,
+                                                         int layerMask = kAllLayers, bool hitTriggers = true);
     /// The first collider along the ray within `distance`.
     [[nodiscard]] RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance = 1e6f,
                                        int layerMask = kAllLayers, bool hitTriggers = true);
@@ -78,7 +78,7 @@ public:
     void body3dAdded(Rigidbody3D& b);
     void body3dRemoved(Rigidbody3D& b);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

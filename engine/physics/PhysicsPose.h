@@ -11,6 +11,7 @@ namespace pf {
 /// is already there, so resting bodies leave their objects' transform serials alone.
 void writeObjectPose(GameObject& o, Vec2 position, float angleDegrees);
 /// Where points of `colliderObject` land in the frame of a body on `bodyObject` (no scale in that frame).
-[[nodiscard]] Collider2D::ShapeFrame shapeFrame(const GameObject& colliderObject, const GameObject& bodyObject);
+[[nodiscard]] Collider2D::ShapeFrame shapeFrame(const GameObject& colliderObject,
+                                                const GameObject& bodyObject);
 
 } // namespace pf

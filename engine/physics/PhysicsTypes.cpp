@@ -18,20 +18,17 @@
 
 namespace pf {
 
-template <>
-struct EnumNames<BodyType> {
+template <> struct EnumNames<BodyType> {
     static constexpr std::pair<BodyType, const char*> values[] = {
         {BodyType::Dynamic, "dynamic"}, {BodyType::Kinematic, "kinematic"}, {BodyType::Static, "static"}};
 };
 
-template <>
-struct EnumNames<CapsuleDirection> {
-    static constexpr std::pair<CapsuleDirection, const char*> values[] = {{CapsuleDirection::Vertical, "vertical"},
-                                                                          {CapsuleDirection::Horizontal, "horizontal"}};
+template <> struct EnumNames<CapsuleDirection> {
+    static constexpr std::pair<CapsuleDirection, const char*> values[] = {
+        {CapsuleDirection::Vertical, "vertical"}, {CapsuleDirection::Horizontal, "horizontal"}};
 };
 
-template <>
-struct EnumNames<EffectorForceMode> {
+template <> struct EnumNames<EffectorForceMode> {
     static constexpr std::pair<EffectorForceMode, const char*> values[] = {
         {EffectorForceMode::Constant, "constant"},
         {EffectorForceMode::InverseLinear, "inverseLinear"},
@@ -39,8 +36,7 @@ struct EnumNames<EffectorForceMode> {
 };
 
 namespace {
-template <class V>
-using BodySetter = std::function<void(Rigidbody2D&, V)>;
+template <class V> using BodySetter = std::function<void(Rigidbody2D&, V)>;
 } // namespace
 
 void registerPhysicsTypes(Registry& r) {
@@ -61,12 +57,17 @@ void registerPhysicsTypes(Registry& r) {
     };
 
     r.add<Rigidbody2D>("Rigidbody2D")
-        .property<BodyType>("bodyType", BodySetter<BodyType>([](Rigidbody2D& b, BodyType v) { b.def_.bodyType = v; }))
+        .property<BodyType>("bodyType",
+                            BodySetter<BodyType>([](Rigidbody2D& b, BodyType v) { b.def_.bodyType = v; }))
         .property<float>("mass", BodySetter<float>([](Rigidbody2D& b, float v) { b.def_.mass = v; }))
-        .property<float>("gravityScale", BodySetter<float>([](Rigidbody2D& b, float v) { b.def_.gravityScale = v; }))
-        .property<float>("linearDrag", BodySetter<float>([](Rigidbody2D& b, float v) { b.def_.linearDrag = v; }))
-        .property<float>("angularDrag", BodySetter<float>([](Rigidbody2D& b, float v) { b.def_.angularDrag = v; }))
-        .property<bool>("fixedRotation", BodySetter<bool>([](Rigidbody2D& b, bool v) { b.def_.fixedRotation = v; }))
+        .property<float>("gravityScale",
+                         BodySetter<float>([](Rigidbody2D& b, float v) { b.def_.gravityScale = v; }))
+        .property<float>("linearDrag",
+                         BodySetter<float>([](Rigidbody2D& b, float v) { b.def_.linearDrag = v; }))
+        .property<float>("angularDrag",
+                         BodySetter<float>([](Rigidbody2D& b, float v) { b.def_.angularDrag = v; }))
+        .property<bool>("fixedRotation",
+                        BodySetter<bool>([](Rigidbody2D& b, bool v) { b.def_.fixedRotation = v; }))
         .property<bool>("bullet", BodySetter<bool>([](Rigidbody2D& b, bool v) { b.def_.bullet = v; }))
         .property<Vec2>("velocity", BodySetter<Vec2>([](Rigidbody2D& b, Vec2 v) { b.def_.velocity = v; }))
         .property<float>("angularVelocity",
@@ -82,7 +83,9 @@ void registerPhysicsTypes(Registry& r) {
     }
     {
         auto b = r.add<CapsuleCollider2D, Collider2D>("CapsuleCollider2D");
-        colliderFields(b).field("size", &CapsuleCollider2D::size_).field("direction", &CapsuleCollider2D::direction_);
+        colliderFields(b)
+            .field("size", &CapsuleCollider2D::size_)
+            .field("direction", &CapsuleCollider2D::direction_);
     }
     {
         auto b = r.add<PolygonCollider2D, Collider2D>("PolygonCollider2D");

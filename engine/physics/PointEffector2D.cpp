@@ -9,8 +9,12 @@
 
 namespace pf {
 
-void PointEffector2D::onCreated() { game().physics().effectorAdded(*this); }
-void PointEffector2D::onRemoved() { game().physics().effectorRemoved(*this); }
+void PointEffector2D::onCreated() {
+    game().physics().effectorAdded(*this);
+}
+void PointEffector2D::onRemoved() {
+    game().physics().effectorRemoved(*this);
+}
 
 Vec2 PointEffector2D::forceAt(Vec2 p) const {
     Vec2 from = attached() ? gameObject().position().xy() : Vec2{};
@@ -19,8 +23,10 @@ Vec2 PointEffector2D::forceAt(Vec2 p) const {
     if (len < 1e-5f) return {};
     float scaled = std::max(len * distanceScale, 1e-3f);
     float f = forceMagnitude;
-    if (forceMode == EffectorForceMode::InverseLinear) f /= scaled;
-    else if (forceMode == EffectorForceMode::InverseSquared) f /= scaled * scaled;
+    if (forceMode == EffectorForceMode::InverseLinear)
+        f /= scaled;
+    else if (forceMode == EffectorForceMode::InverseSquared)
+        f /= scaled * scaled;
     return d / len * f;
 }
 

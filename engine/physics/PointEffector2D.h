@@ -12,7 +12,7 @@ enum class EffectorForceMode { Constant, InverseLinear, InverseSquared };
 /// object's position (a negative magnitude pulls it in), every physics step while enabled. With
 /// inverse modes the force falls off with distance times `distanceScale`.
 class PointEffector2D : public Component {
-public:
+  public:
     float forceMagnitude = 0;
     EffectorForceMode forceMode = EffectorForceMode::Constant;
     float distanceScale = 1;
@@ -23,7 +23,7 @@ public:
     [[nodiscard]] Vec2 forceAt(Vec2 bodyPoint) const;
     [[nodiscard]] std::string validate() const override;
 
-protected:
+  protected:
     void onCreated() override;
     void onRemoved() override;
 };

@@ -12,13 +12,19 @@
 namespace pf {
 
 namespace {
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 toVec(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 toVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
 } // namespace
 
 Rigidbody2D::~Rigidbody2D() = default;
 
-Physics2D* Rigidbody2D::physics() const { return attached() ? &game().physics() : nullptr; }
+Physics2D* Rigidbody2D::physics() const {
+    return attached() ? &game().physics() : nullptr;
+}
 
 void Rigidbody2D::onActiveChanged(bool) {
     if (Physics2D* p = physics()) p->bodyActiveChanged(*this);
@@ -70,9 +76,13 @@ void Rigidbody2D::setRotation(float degrees) {
     serial_ = gameObject().transformSerial();
 }
 
-Vec2 Rigidbody2D::worldCenterOfMass() const { return body_ ? toVec(body_->GetWorldCenter()) : position(); }
+Vec2 Rigidbody2D::worldCenterOfMass() const {
+    return body_ ? toVec(body_->GetWorldCenter()) : position();
+}
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? toVec(body_->GetLinearVelocity()) : def_.velocity; }
+Vec2 Rigidbody2D::velocity() const {
+    return body_ ? toVec(body_->GetLinearVelocity()) : def_.velocity;
+}
 
 void Rigidbody2D::setVelocity(Vec2 v) {
     if (!body_) {
@@ -175,15 +185,20 @@ void Rigidbody2D::wakeUp() {
     if (body_) body_->SetAwake(true);
 }
 
-bool Rigidbody2D::isAwake() const { return body_ && body_->IsAwake(); }
-bool Rigidbody2D::simulated() const { return body_ && body_->IsEnabled(); }
+bool Rigidbody2D::isAwake() const {
+    return body_ && body_->IsAwake();
+}
+bool Rigidbody2D::simulated() const {
+    return body_ && body_->IsEnabled();
+}
 
 std::string Rigidbody2D::validate() const {
     const auto& d = def_;
     if (!(d.mass > 0)) return fmt::format("mass must be above 0, got {}", d.mass);
     if (d.linearDrag < 0) return fmt::format("linearDrag must not be negative, got {}", d.linearDrag);
     if (d.angularDrag < 0) return fmt::format("angularDrag must not be negative, got {}", d.angularDrag);
-    for (float v : {d.mass, d.gravityScale, d.linearDrag, d.angularDrag, d.velocity.x, d.velocity.y, d.angularVelocity})
+    for (float v :
+         {d.mass, d.gravityScale, d.linearDrag, d.angularDrag, d.velocity.x, d.velocity.y, d.angularVelocity})
         if (!std::isfinite(v)) return "values must be finite numbers";
     return {};
 }

@@ -20,13 +20,13 @@ enum class BodyType { Dynamic, Kinematic, Static };
 /// Authored values of a body; defaults live here.
 struct Rigidbody2DDef {
     BodyType bodyType = BodyType::Dynamic;
-    float mass = 1;         ///< kg; the colliders' densities only place the centre of mass
+    float mass = 1; ///< kg; the colliders' densities only place the centre of mass
     float gravityScale = 1;
-    float linearDrag = 0;   ///< Box2D linear damping, 1/s
+    float linearDrag = 0; ///< Box2D linear damping, 1/s
     float angularDrag = 0.05f;
     bool fixedRotation = false;
-    bool bullet = false;    ///< continuous collision against other moving bodies
-    Vec2 velocity{};        ///< initial, units/s
+    bool bullet = false;       ///< continuous collision against other moving bodies
+    Vec2 velocity{};           ///< initial, units/s
     float angularVelocity = 0; ///< initial, degrees/s
 };
 
@@ -34,7 +34,7 @@ struct Rigidbody2DDef {
 /// to it. Values may be read and written before the body is in the world (they are applied when it
 /// enters). Angles are degrees, counter-clockwise.
 class Rigidbody2D : public Component {
-public:
+  public:
     ~Rigidbody2D() override;
 
     [[nodiscard]] BodyType bodyType() const { return def_.bodyType; }
@@ -93,11 +93,11 @@ public:
     // Engine side.
     [[nodiscard]] b2Body* body() const { return body_; }
 
-protected:
+  protected:
     void onActiveChanged(bool active) override;
     void onRemoved() override;
 
-private:
+  private:
     friend class Physics2D;
     friend void registerPhysicsTypes(Registry& r);
     [[nodiscard]] Physics2D* physics() const;
@@ -109,7 +109,7 @@ private:
     std::optional<float> rotateTarget_;
     std::optional<Vec2> kinematicRestore_; ///< velocity to go back to after a movePosition step
     std::optional<float> kinematicRestoreSpin_;
-    Vec2 writtenPosition_{};   ///< the pose last written to (or read from) the object
+    Vec2 writtenPosition_{}; ///< the pose last written to (or read from) the object
     float writtenAngle_ = 0;
     std::vector<Collider2D*> colliders_; ///< those whose fixtures are on this body
     bool moveQueued_ = false;

@@ -9,8 +9,12 @@
 
 namespace pf {
 
-void Rigidbody3D::onCreated() { game().physics().body3dAdded(*this); }
-void Rigidbody3D::onRemoved() { game().physics().body3dRemoved(*this); }
+void Rigidbody3D::onCreated() {
+    game().physics().body3dAdded(*this);
+}
+void Rigidbody3D::onRemoved() {
+    game().physics().body3dRemoved(*this);
+}
 
 void Rigidbody3D::addImpulse(Vec3 impulse) {
     if (!isKinematic) velocity_ += impulse / mass;

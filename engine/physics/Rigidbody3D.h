@@ -12,7 +12,7 @@ class Registry;
 /// gravity (while `useGravity`), takes the forces added since the last step, is slowed by `drag`, and
 /// writes its object's world position. Code that moves the object moves the body.
 class Rigidbody3D : public Component {
-public:
+  public:
     float mass = 1;
     bool useGravity = true;
     float drag = 0;
@@ -29,11 +29,11 @@ public:
     void integrate(float dt, Vec3 g);
     [[nodiscard]] std::string validate() const override;
 
-protected:
+  protected:
     void onCreated() override;
     void onRemoved() override;
 
-private:
+  private:
     Vec3 velocity_{};
     Vec3 force_{};
 };

@@ -35,7 +35,8 @@ void SpringJoint2D::configure(const Bodies& b) {
 bool SpringJoint2D::pointSpring(const Bodies& b) const {
     // A spring of no length to the world has no line to pull along: it pulls towards its anchor point
     // in every direction (a distance spring would let the body circle round the anchor for ever).
-    return distance_ <= b2_linearSlop && frequency_ > 0 && !connectedBody() && b.connected->GetType() == b2_staticBody;
+    return distance_ <= b2_linearSlop && frequency_ > 0 && !connectedBody() &&
+           b.connected->GetType() == b2_staticBody;
 }
 
 b2Joint* SpringJoint2D::createJoint(b2World& world, const Bodies& b) {

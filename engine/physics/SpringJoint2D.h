@@ -7,7 +7,7 @@ namespace pf {
 /// `dampingRatio` (0 = no damping). A frequency of 0 makes it stiff. A spring of no length to the world
 /// pulls its body towards the anchor point in every direction.
 class SpringJoint2D : public Joint2D {
-public:
+  public:
     [[nodiscard]] float distance() const { return distance_; }
     void setDistance(float d);
     [[nodiscard]] bool autoConfigureDistance() const { return autoConfigureDistance_; }
@@ -18,11 +18,11 @@ public:
     [[nodiscard]] std::string validate() const override;
     b2Joint* createJoint(b2World& world, const Bodies& b) override;
 
-protected:
+  protected:
     void configure(const Bodies& b) override;
     void refresh() override;
 
-private:
+  private:
     friend void registerPhysicsTypes(Registry& r);
     [[nodiscard]] bool pointSpring(const Bodies& b) const;
     float distance_ = 0;

@@ -9,7 +9,8 @@ namespace pf::test {
 
 int ContactProbe::count(const std::string& kind) const {
     int n = 0;
-    for (auto& e : events) n += e.kind == kind;
+    for (auto& e : events)
+        n += e.kind == kind;
     return n;
 }
 
@@ -29,8 +30,12 @@ void ContactProbe::onCollisionEnter(const Collision2D& c) {
     if (disableOtherColliderOnEnter) c.collider->setEnabled(false);
 }
 
-void ContactProbe::onCollisionStay(const Collision2D& c) { record("stay", c); }
-void ContactProbe::onCollisionExit(const Collision2D& c) { record("exit", c); }
+void ContactProbe::onCollisionStay(const Collision2D& c) {
+    record("stay", c);
+}
+void ContactProbe::onCollisionExit(const Collision2D& c) {
+    record("exit", c);
+}
 
 void ContactProbe::onTriggerEnter(Collider2D& other) {
     events.push_back({"trigger enter", other.gameObject().name(), {}, {}, {}});

@@ -15,7 +15,7 @@ namespace pf::test {
 
 /// Keeps the notices its object gets, in order; can destroy or switch things off from inside them.
 class ContactProbe : public Behaviour {
-public:
+  public:
     struct Event {
         std::string kind; ///< "enter", "stay", "exit", "trigger enter", "trigger exit"
         std::string other;
@@ -38,13 +38,13 @@ public:
     void onTriggerExit(Collider2D& other) override;
     void onPointerDown() override { ++pointerDowns; }
 
-private:
+  private:
     void record(const std::string& kind, const Collision2D& c);
 };
 
 /// Moves its body by `velocity` every physics step through movePosition.
 class StepMover : public Behaviour {
-public:
+  public:
     Vec2 velocity{};
     void fixedUpdate() override;
 };

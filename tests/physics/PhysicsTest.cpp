@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/SceneLoader.h"
+#include "engine/physics/AreaEffector2D.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PointEffector2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/Rigidbody3D.h"
-#include "engine/physics/AreaEffector2D.h"
-#include "engine/physics/PointEffector2D.h"
 #include "tests/TestGame.h"
 #include "tests/physics/ContactProbe.h"
 
@@ -28,14 +28,22 @@ std::unique_ptr<Game> scene(const std::string& name) {
 
 GameObject& object(Game& g, const std::string& name) {
     GameObject* found = nullptr;
-    g.forEachObject([&](GameObject& o) { if (!found && o.name() == name) found = &o; });
+    g.forEachObject([&](GameObject& o) {
+        if (!found && o.name() == name) found = &o;
+    });
     if (!found) throw std::runtime_error("no object " + name);
     return *found;
 }
 
-ContactProbe& probe(Game& g, const std::string& name) { return *object(g, name).getComponent<ContactProbe>(); }
-Rigidbody2D& body(Game& g, const std::string& name) { return *object(g, name).getComponent<Rigidbody2D>(); }
-Collider2D& collider(Game& g, const std::string& name) { return *object(g, name).getComponent<Collider2D>(); }
+ContactProbe& probe(Game& g, const std::string& name) {
+    return *object(g, name).getComponent<ContactProbe>();
+}
+Rigidbody2D& body(Game& g, const std::string& name) {
+    return *object(g, name).getComponent<Rigidbody2D>();
+}
+Collider2D& collider(Game& g, const std::string& name) {
+    return *object(g, name).getComponent<Collider2D>();
+}
 
 std::string pickedName(Game& g, Vec2 p) {
     Collider2D* c = g.physics().pick(p);
@@ -130,7 +138,8 @@ TEST_P(SensorTest, BodyPassingThroughAZoneEntersAndLeavesOnce) {
     ContactProbe& zone = probe(*g, "Zone");
     auto moverEvents = [&](const std::string& kind) {
         int n = 0;
-        for (auto& e : zone.events) n += e.kind == kind && e.other == "Mover";
+        for (auto& e : zone.events)
+            n += e.kind == kind && e.other == "Mover";
         return n;
     };
     EXPECT_EQ(moverEvents("trigger enter"), 1);
@@ -161,7 +170,8 @@ TEST(Physics, ColliderDisabledInsideAZoneLeavesOnceAndEntersAgainWhenEnabled) {
 }
 
 TEST(Physics, BodyTurnedKinematicInsideAZoneStaysInside) {
-    // A grabbed ball turns kinematic; Box2D drops its contacts with static bodies, the zone must not see it leave.
+    // A grabbed ball turns kinematic; Box2D drops its contacts with static bodies, the zone must not see it
+    // leave.
     auto g = scene("physics_sensor");
     runFrames(*g, 5);
     body(*g, "Inside").setBodyType(BodyType::Kinematic);
@@ -202,7 +212,8 @@ TEST(Physics, PickTakesTheNearestLiveColliderAndSkipsDisabledInactiveAndIgnoredO
         {{4.9f, 3}, "ScaledChild", "a collider grows with its object's scale"},
         {{6, 6}, "", "nothing there"},
     };
-    for (const auto& c : cases) EXPECT_EQ(pickedName(*g, c.point), c.expected) << c.why;
+    for (const auto& c : cases)
+        EXPECT_EQ(pickedName(*g, c.point), c.expected) << c.why;
 
     collider(*g, "Trigger").setEnabled(false);
     collider(*g, "Front").setEnabled(true);
@@ -238,9 +249,12 @@ TEST(Physics, QueriesSeeLiveCollidersAndHonourLayersAndTriggers) {
 
     auto all = p.raycastAll({-5, 0.3f}, {1, 0});
     std::vector<std::string> names;
-    for (auto& h : all) names.push_back(h.collider->gameObject().name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Ignored", "Back", "Trigger"})) << "nearest first; disabled and inactive left out";
-    EXPECT_EQ(p.raycast({-5, 0.3f}, {1, 0}, 20, ~(1 << kIgnorePointerLayer)).collider->gameObject().name(), "Back");
+    for (auto& h : all)
+        names.push_back(h.collider->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Ignored", "Back", "Trigger"}))
+        << "nearest first; disabled and inactive left out";
+    EXPECT_EQ(p.raycast({-5, 0.3f}, {1, 0}, 20, ~(1 << kIgnorePointerLayer)).collider->gameObject().name(),
+              "Back");
 
     EXPECT_EQ(p.overlapPointAll({0, 0}).size(), 3u);
     EXPECT_EQ(p.overlapPointAll({0, 0}, kAllLayers, false).size(), 2u) << "triggers left out when asked";
@@ -270,21 +284,24 @@ TEST_P(JointTest, HoldsItsBodyAndLetsGo) {
     EXPECT_NEAR(distance(o.position().xy(), jc.anchor), jc.length, 0.3f) << "held after 2 s";
     EXPECT_LT(distance(joint.connectedAnchorWorld(), jc.anchor), 1e-4f);
 
-    if (jc.remove) g->destroy(joint);
-    else joint.setEnabled(false);
+    if (jc.remove)
+        g->destroy(joint);
+    else
+        joint.setEnabled(false);
     float y = o.position().y;
     runSeconds(*g, 1);
     EXPECT_LT(o.position().y, y - 3) << "falls freely once let go";
     EXPECT_EQ(g->physics().jointCount(), 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, JointTest,
-                         ::testing::Values(JointCase{"Spring", {0, 3}, 1.2f, false}, JointCase{"Spring", {0, 3}, 1.2f, true},
-                                           JointCase{"Hinge", {3, 3}, 1, false}, JointCase{"Hinge", {3, 3}, 1, true},
-                                           JointCase{"Rope", {-3, 3}, 1, false}, JointCase{"Weld", {6, 2}, 0, true}),
-                         [](const auto& info) {
-                             return std::string(info.param.object) + (info.param.remove ? "Removed" : "Disabled");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, JointTest,
+    ::testing::Values(JointCase{"Spring", {0, 3}, 1.2f, false}, JointCase{"Spring", {0, 3}, 1.2f, true},
+                      JointCase{"Hinge", {3, 3}, 1, false}, JointCase{"Hinge", {3, 3}, 1, true},
+                      JointCase{"Rope", {-3, 3}, 1, false}, JointCase{"Weld", {6, 2}, 0, true}),
+    [](const auto& info) {
+        return std::string(info.param.object) + (info.param.remove ? "Removed" : "Disabled");
+    });
 
 TEST(Physics, SpringSwitchedOnAgainPullsBackToWhereItFirstHeld) {
     // The slingshot: the ball's spring goes off during the pull and on again to bring the ball back.
@@ -399,7 +416,8 @@ TEST(Physics, ParentedBodyWritesItsWorldPoseThroughTheParentAndKeepsItWhenRepare
     ball.setParent(nullptr, true);
     Vec2 before = ball.position().xy();
     runFrames(*g, 1);
-    EXPECT_LT(distance(ball.position().xy(), before), 0.1f) << "re-parenting keeps the world pose and the body";
+    EXPECT_LT(distance(ball.position().xy(), before), 0.1f)
+        << "re-parenting keeps the world pose and the body";
 }
 
 // ---- authored values ----
@@ -411,7 +429,8 @@ TEST(Physics, RefusedValuesStopTheLoadNamingObjectAndKey) {
     };
     const Case cases[] = {
         {"physics_bad_mass.json", {"object \"Ball\"", "key \"Rigidbody2D\"", "mass must be above 0"}},
-        {"physics_bad_radius.json", {"object \"Ball\"", "key \"CircleCollider2D\"", "radius must be above 0"}},
+        {"physics_bad_radius.json",
+         {"object \"Ball\"", "key \"CircleCollider2D\"", "radius must be above 0"}},
         {"physics_bad_polygon.json", {"object \"Wedge\"", "key \"PolygonCollider2D\"", "convex"}},
         {"physics_bad_hinge.json", {"object \"Pin\"", "key \"HingeJoint2D\"", "lowerAngle"}},
         {"physics_bad_kind.json", {"key \"Rigidbody2D.bodyType\"", "\"kinematic\""}},
@@ -427,7 +446,8 @@ TEST(Physics, RefusedValuesStopTheLoadNamingObjectAndKey) {
         }
         ASSERT_FALSE(msg.empty()) << c.file << " was accepted";
         EXPECT_NE(msg.find(c.file), std::string::npos) << msg;
-        for (const auto& s : c.says) EXPECT_NE(msg.find(s), std::string::npos) << c.file << ": " << msg;
+        for (const auto& s : c.says)
+            EXPECT_NE(msg.find(s), std::string::npos) << c.file << ": " << msg;
         EXPECT_EQ(g->physics().bodyCount(), 0u);
     }
 }

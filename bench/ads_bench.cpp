@@ -4,22 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/GameBehaviours.h"
+#include "bench/BenchRegistry.h"
 #include "engine/Game.h"
 #include "engine/platform/AdSdk.h"
 #include "engine/platform/InterstitialAd.h"
 
 namespace pf {
 namespace {
-
-const Registry& benchRegistry() {
-    static const Registry r = [] {
-        Registry reg;
-        registerGameBehaviours(reg);
-        return reg;
-    }();
-    return r;
-}
 
 void BM_FrameWithTheSdkIdle(benchmark::State& state) {
     Game g(benchRegistry());

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/GameBehaviours.h"
+#include "bench/BenchRegistry.h"
 #include "engine/Game.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,15 +14,6 @@
 
 namespace pf {
 namespace {
-
-const Registry& benchRegistry() {
-    static const Registry r = [] {
-        Registry reg;
-        registerGameBehaviours(reg);
-        return reg;
-    }();
-    return r;
-}
 
 // Each animator moves, turns and tints its object and blinks a child, in a looping one-second clip.
 constexpr const char* kSwing = R"({"states": [{"name": "Swing", "length": 1, "loop": true, "tracks": [

@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include "app/GameBehaviours.h"
+#include "bench/BenchRegistry.h"
 #include "engine/Game.h"
 #include "engine/physics/Physics2D.h"
 
@@ -28,15 +28,6 @@ float linkX(int chain, int link) {
 }
 float chainY(int chain) {
     return 5.0f + (chain % 3) * 0.3f;
-}
-
-const Registry& benchRegistry() {
-    static const Registry r = [] {
-        Registry reg;
-        registerGameBehaviours(reg);
-        return reg;
-    }();
-    return r;
 }
 
 std::string writeChainScene() {

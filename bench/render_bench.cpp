@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/GameBehaviours.h"
+#include "bench/BenchRegistry.h"
 #include "engine/Camera.h"
 #include "engine/Game.h"
 #include "engine/render/LineRenderer.h"
@@ -21,15 +21,6 @@
 
 namespace pf {
 namespace {
-
-const Registry& benchRegistry() {
-    static const Registry r = [] {
-        Registry reg;
-        registerGameBehaviours(reg);
-        return reg;
-    }();
-    return r;
-}
 
 PictureRef picture(const std::string& name) {
     return {name, std::string(PINFALL_DEFAULT_ASSETS) + "/pictures/" + name + ".svg"};

@@ -1,5 +1,6 @@
 #include "app/GameBehaviours.h"
 
+#include "ads/Registration.h"
 #include "core/Registration.h"
 #include "flow/Registration.h"
 #include "mechanisms/Registration.h"
@@ -13,6 +14,7 @@ void registerGameBehaviours(Registry& r) {
     registerCoreBehaviours(r);
     registerFlowBehaviours(r);
     registerMechanismBehaviours(r);
+    registerAdBehaviours(r);
 }
 
 } // namespace pf

@@ -1,5 +1,7 @@
 #include "flow/ButtonCanvas.h"
 
+#include "ads/AdService.h"
+#include "ads/Rewards.h"
 #include "core/GameManagerNew.h"
 #include "core/Vocabulary.h"
 #include "engine/Game.h"
@@ -14,10 +16,14 @@ const std::string& pick(Game& g, const std::vector<std::string>& list) {
 }
 } // namespace
 
-void ButtonCanvas::showInterstitial() {}
+// A level started on its own, without the scenes that hold the ad service, simply shows no ads.
+void ButtonCanvas::showInterstitial() {
+    if (AdService* ads = game().instance<AdService>()) ads->ShowInterstitial();
+}
 
 void ButtonCanvas::start() {
     showInterstitial();
+    if (AdService* ads = game().instance<AdService>()) ads->showBanner();
     game().setTimeScale(1);
     gm = game().findComponentWithTag<GameManagerNew>(vocab::kGameManager);
     infoPanel->setTrigger("Down");
@@ -63,6 +69,7 @@ void ButtonCanvas::Restart() {
     game().loadScene(game().activeSceneIndex());
     int n = game().settings().getInt(vocab::kAdOnFail);
     if (n == 2) {
+        if (Rewards* r = game().findObjectOfType<Rewards>()) r->ShowAd("");
         game().settings().setInt(vocab::kAdOnFail, 0);
     } else {
         game().settings().setInt(vocab::kAdOnFail, n + 1);

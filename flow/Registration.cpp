@@ -2,8 +2,27 @@
 
 #include "engine/FieldCodecs.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "flow/AudioManager.h"
+#include "flow/BGFlip.h"
+#include "flow/BGMusic.h"
+#include "flow/BGTextScript.h"
+#include "flow/Background.h"
 #include "flow/ButtonCanvas.h"
+#include "flow/DestroyAfterLoad.h"
+#include "flow/DntDestroyOnLoad.h"
+#include "flow/LevelNameTextScript.h"
+#include "flow/LevelSelctionCanvas.h"
+#include "flow/LevelUnlock.h"
+#include "flow/MMCanvas.h"
+#include "flow/SortingScript.h"
+#include "flow/loading.h"
 
 namespace pf {
 
@@ -30,6 +49,54 @@ void registerFlowBehaviours(Registry& r) {
         .op("LevelSelection", &ButtonCanvas::LevelSelection)
         .op("Forward", &ButtonCanvas::Forward)
         .op("Backward", &ButtonCanvas::Backward);
+
+    r.add<LevelSelctionCanvas>("LevelSelctionCanvas")
+        .field("levelContainer", &LevelSelctionCanvas::levelContainer)
+        .field("difference", &LevelSelctionCanvas::difference)
+        .field("initialValue", &LevelSelctionCanvas::initialValue)
+        .field("flipGameManager", &LevelSelctionCanvas::flipGameManager)
+        .field("flipSmoke", &LevelSelctionCanvas::flipSmoke)
+        .op("GoToLevel", &LevelSelctionCanvas::GoToLevel)
+        .op("UnlockAll", &LevelSelctionCanvas::UnlockAll)
+        .op("Top", &LevelSelctionCanvas::Top)
+        .op("BasketBallFlip", &LevelSelctionCanvas::BasketBallFlip);
+    r.add<LevelUnlock>("LevelUnlock")
+        .field("previousLevel", &LevelUnlock::previousLevel)
+        .field("locked", &LevelUnlock::locked)
+        .field("unlockedHolder", &LevelUnlock::unlockedHolder)
+        .field("lvl1", &LevelUnlock::lvl1);
+
+    r.add<loading>("loading").op("ActivateScene", &loading::ActivateScene);
+    r.add<MMCanvas>("MMCanvas")
+        .field("banner", &MMCanvas::banner)
+        .op("LevelSelection", &MMCanvas::LevelSelection)
+        .op("Banner", &MMCanvas::Banner)
+        .op("Close", &MMCanvas::Close)
+        .op("PrivacyPolicy", &MMCanvas::PrivacyPolicy);
+    r.add<BGMusic>("BGMusic");
+    r.add<DntDestroyOnLoad>("DntDestroyOnLoad");
+    r.add<DestroyAfterLoad>("DestroyAfterLoad");
+    r.add<AudioManager>("AudioManager")
+        .field("ColSound", &AudioManager::ColSound)
+        .field("Fail", &AudioManager::Fail)
+        .field("AirStrike", &AudioManager::AirStrike)
+        .field("AirStrikeLong", &AudioManager::AirStrikeLong)
+        .field("AirStrikeShort", &AudioManager::AirStrikeShort)
+        .field("BallFall", &AudioManager::BallFall)
+        .field("BallAirFall", &AudioManager::BallAirFall)
+        .field("CompSound", &AudioManager::CompSound)
+        .field("Tap", &AudioManager::Tap)
+        .field("Swipe", &AudioManager::Swipe)
+        .field("CompSound1", &AudioManager::CompSound1)
+        .field("PowerUp", &AudioManager::PowerUp)
+        .field("Spring", &AudioManager::Spring)
+        .field("ButtonTap", &AudioManager::ButtonTap)
+        .field("Success", &AudioManager::Success);
+    r.add<Background>("Background").field("bgs", &Background::bgs);
+    r.add<BGFlip>("BGFlip").field("bg", &BGFlip::bg);
+    r.add<LevelNameTextScript>("LevelNameTextScript");
+    r.add<BGTextScript>("BGTextScript");
+    r.add<SortingScript>("SortingScript");
 }
 
 } // namespace pf

@@ -24,7 +24,7 @@ void ButtonLvl4::awake() {
     } else if (cannonStart) {
         if (auto* c = t->getComponent<Cannon>()) c->setEnabled(false);
     } else if (fanStart) {
-        setFan(*t, false);
+        setFan(*t, false, true);
     } else if (objAppear) {
         t->setActive(false);
     }
@@ -52,9 +52,9 @@ void ButtonLvl4::press() {
         } else if (cannonStart) {
             if (auto* c = t->getComponent<Cannon>()) c->setEnabled(true);
         } else if (fanStart) {
-            setFan(*t, true);
+            setFan(*t, true, false);
         } else if (fanStop) {
-            setFan(*t, false);
+            setFan(*t, false, false);
         } else if (objAppear) {
             t->setActive(true);
         }
@@ -62,13 +62,20 @@ void ButtonLvl4::press() {
     if (AudioSource* s = aS.get()) s->play();
 }
 
-void ButtonLvl4::setFan(GameObject& t, bool on) {
-    if (auto* p = t.getComponentInChildren<ParticleSystem>()) {
-        if (on) p->play();
-        else p->stop();
+void ButtonLvl4::setFan(GameObject& t, bool on, bool hold) {
+    // Parts of a target built after the switch are not active yet: look among inactive ones too.
+    if (auto* p = t.getComponentInChildren<ParticleSystem>(true)) {
+        if (on) {
+            p->setEnabled(true);
+            p->play();
+        } else {
+            p->stop();
+            // Stopping is not enough for effects that start when their object first comes on.
+            if (hold) p->setEnabled(false);
+        }
     }
-    if (auto* a = t.getComponentInChildren<Animator>()) a->setEnabled(on);
-    if (auto* zone = t.getComponentInChildren<AreaEffector2D>()) zone->setEnabled(on);
+    if (auto* a = t.getComponentInChildren<Animator>(true)) a->setEnabled(on);
+    if (auto* zone = t.getComponentInChildren<AreaEffector2D>(true)) zone->setEnabled(on);
 }
 
 } // namespace pf

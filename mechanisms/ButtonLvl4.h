@@ -29,7 +29,7 @@ public:
 
 private:
     void press();
-    void setFan(GameObject& t, bool on);
+    void setFan(GameObject& t, bool on, bool hold);
 };
 
 } // namespace pf

@@ -17,7 +17,9 @@ void loading::start() {
 Routine loading::load() {
     async = game().loadSceneAsync(vocab::kGamePlayScene);
     async->allowSceneActivation = false;
-    co_await until([op = async] { return op->isDone(); });
+    // A named awaiter with a plain capture: g++ 12 can destroy the temporaries of a co_await operand twice.
+    WaitAwaiter loaded = until([this] { return async->isDone(); });
+    co_await loaded;
 }
 
 void loading::ActivateScene() {

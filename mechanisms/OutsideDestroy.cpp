@@ -16,6 +16,8 @@ void OutsideDestroy::start() { aS = gameObject().getComponent<AudioSource>(); }
 
 void OutsideDestroy::onTriggerExit(Collider2D& other) {
     GameObject& o = other.gameObject();
+    // A collider switched off inside the area (the pouch between shots) has not left it.
+    if (!other.isActiveAndEnabled()) return;
     if (o.compareTag(vocab::kPlayer)) {
         auto* pc = o.getComponent<PlayerController1New>();
         if (!pc) {

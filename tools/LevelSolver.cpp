@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -13,6 +14,9 @@
 #include "core/PlayerController1New.h"
 #include "core/Vocabulary.h"
 #include "engine/Game.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "mechanisms/Bubble.h"
+#include "mechanisms/Flipper.h"
 
 namespace pf {
 
@@ -22,12 +26,28 @@ struct Shot {
     double time;
     Vec2 from;
     Vec2 pull;
+    /// A tap after the shot (bursting a bubble, kicking a flipper): when, in script time; negative for none.
+    double tapAt = -1;
+    Vec2 tapPos{};
+    bool tapKnown = false; ///< tapPos has been read from the game at tapAt
 };
 
+/// The drag of a shot and the frame it takes to let go.
+constexpr double kShotLength = 0.3 + 1.0 / 60.0;
+
 std::string scriptOf(const std::vector<Shot>& shots) {
+    std::vector<std::pair<double, std::string>> lines;
+    for (auto& sh : shots) {
+        lines.emplace_back(sh.time, fmt::format("{:.4f} shot {:.4f} {:.4f} {:.4f} {:.4f} 0.3\n", sh.time, sh.from.x, sh.from.y,
+                                                sh.pull.x, sh.pull.y));
+        if (sh.tapAt >= 0 && sh.tapKnown) {
+            lines.emplace_back(sh.tapAt, fmt::format("{:.4f} press {:.4f} {:.4f}\n", sh.tapAt, sh.tapPos.x, sh.tapPos.y));
+            lines.emplace_back(sh.tapAt + 2.0 / 60.0, fmt::format("{:.4f} release\n", sh.tapAt + 2.0 / 60.0));
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::string s;
-    for (auto& sh : shots)
-        s += fmt::format("{:.4f} shot {:.4f} {:.4f} {:.4f} {:.4f} 0.3\n", sh.time, sh.from.x, sh.from.y, sh.pull.x, sh.pull.y);
+    for (auto& l : lines) s += l.second;
     return s;
 }
 
@@ -48,42 +68,77 @@ GameObject* waitingBall(Game& g) {
     return nullptr;
 }
 
+/// What a tap would be for now: a bubble that holds a ball, else a flipper's tap area.
+std::optional<Vec2> tapTarget(Game& g) {
+    for (Bubble* b : g.findObjectsOfType<Bubble>())
+        if (b->otherRb) return b->gameObject().position().xy();
+    if (auto* f = g.findObjectOfType<Flipper>()) return f->gameObject().position().xy();
+    return std::nullopt;
+}
+
+bool hasTapTargets(Game& g) { return g.findObjectOfType<Bubble>() || g.findObjectOfType<Flipper>(); }
+
 struct Trial {
     LevelOutcome outcome;
     double nextReady = -1; ///< when the next ball waits, if it does
     Vec2 nextFrom{};
+    Shot last{}; ///< the last shot as played, its tap read from the game
 };
 
 /// Plays the shots; after the last one watches until the level ends or a fresh ball waits.
 Trial play(const Registry& r, const SolverOptions& o, const std::vector<Shot>& shots) {
+    std::vector<Shot> played = shots;
+    Shot* last = played.empty() ? nullptr : &played.back();
+    if (last && last->tapAt >= 0 && !last->tapKnown) {
+        // Where to tap is read from a first run up to the tap; written with the script's rounding, so the
+        // recorded script replays exactly what was tried.
+        last->tapAt = std::round(last->tapAt * 60.0) / 60.0;
+        auto probe = freshGame(r, o);
+        Shot tap = *last;
+        last->tapAt = -1;
+        LevelOutcome before = playLevel(*probe, InputScript::parse(scriptOf(played), "candidate"), tap.tapAt);
+        std::optional<Vec2> at = before.won || before.lost ? std::nullopt : tapTarget(*probe);
+        if (at) {
+            auto rounded = [](float v) { return std::stof(fmt::format("{:.4f}", v)); };
+            tap.tapPos = {rounded(at->x), rounded(at->y)};
+            tap.tapKnown = true;
+            *last = tap;
+        }
+    }
     auto g = freshGame(r, o);
-    InputScript script = InputScript::parse(scriptOf(shots), "candidate");
-    double until = (shots.empty() ? 0.0 : shots.back().time + 0.5) ;
-    Trial t;
-    t.outcome = playLevel(*g, script, until);
-    if (t.outcome.won || t.outcome.lost) return t;
-    uint64_t shotBall = 0;
-    if (GameObject* b = g->findWithTag(vocab::kPlayer)) shotBall = b->id();
+    InputScriptPlayer player(InputScript::parse(scriptOf(played), "candidate"));
     const double dt = 1.0 / 60.0;
-    InputScriptPlayer none(InputScript{});
-    for (double s = 0; s < o.shotTimeout; s += dt) {
-        none.apply(*g, 0);
+    double watchFrom = last ? last->time + 0.5 : 0.0;
+    long frames = static_cast<long>((watchFrom + o.shotTimeout) * 60.0 + 0.5);
+    Trial t;
+    uint64_t shotBall = 0;
+    bool watching = false;
+    for (long i = 0; i < frames; ++i) {
+        player.apply(*g, static_cast<double>(i) * dt);
         g->frame(static_cast<float>(dt));
-        t.outcome.seconds += dt;
+        t.outcome.seconds = static_cast<double>(i + 1) * dt;
         t.outcome.won = g->log().contains("YouWin!");
         t.outcome.lost = g->log().contains("GameOver");
         if (t.outcome.won || t.outcome.lost) break;
+        if (t.outcome.seconds + 1e-9 < watchFrom) continue;
+        if (!watching) {
+            watching = true;
+            if (GameObject* b = g->findWithTag(vocab::kPlayer)) shotBall = b->id();
+            continue;
+        }
         GameObject* b = waitingBall(*g);
         if (t.nextReady < 0 && b && b->id() != shotBall && b->getComponent<PlayerController1New>()->started()) {
             t.nextReady = t.outcome.seconds + 0.5;
             t.nextFrom = b->position().xy();
         }
-        if (t.nextReady >= 0 && t.outcome.seconds >= t.nextReady + 0.1) break;
+        bool tapDone = !last || last->tapAt < 0 || t.outcome.seconds > last->tapAt + 0.1;
+        if (t.nextReady >= 0 && t.outcome.seconds >= t.nextReady + 0.1 && tapDone) break;
     }
     if (auto* gm = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager)) {
         t.outcome.pinsLeft = gm->noOfPins;
         t.outcome.ballsLeft = gm->noOfBalls;
     }
+    if (last) t.last = *last;
     return t;
 }
 
@@ -103,53 +158,70 @@ Solution solveLevel(const Registry& r, const SolverOptions& o) {
         if (!b) return sol;
         from = b->position().xy();
     }
-    std::vector<Vec2> pulls;
-    for (int a = -10; a <= 85; a += 5)
-        for (float len : {0.9f, 1.2f, 1.5f, 1.8f, 2.1f, 2.4f, 2.7f, 3.0f}) {
-            float rad = static_cast<float>(a) * kDeg2Rad;
-            pulls.push_back({-std::cos(rad) * len, -std::sin(rad) * len});
-        }
+    bool taps = false;
+    {
+        auto g = freshGame(r, o);
+        taps = hasTapTargets(*g);
+    }
+    // A candidate is a pull and, in levels with something to tap, how long after the release to tap.
+    struct Candidate {
+        Vec2 pull;
+        double tapAfter = -1;
+    };
+    std::vector<double> tapDelays = {-1};
+    if (taps)
+        for (int i = 1; i <= 14; ++i) tapDelays.push_back(0.2 * i);
+    std::vector<Candidate> cands;
+    for (double tap : tapDelays)
+        for (int a = -10; a <= 85; a += 5)
+            for (float len : {0.9f, 1.2f, 1.5f, 1.8f, 2.1f, 2.4f, 2.7f, 3.0f}) {
+                float rad = static_cast<float>(a) * kDeg2Rad;
+                cands.push_back({{-std::cos(rad) * len, -std::sin(rad) * len}, tap});
+            }
 
-    // Runs every candidate pull as the next shot, in parallel; results in the order of `cands`.
-    auto evaluate = [&](const std::vector<Shot>& before, double at, Vec2 origin, const std::vector<Vec2>& cands) {
-        std::vector<Trial> results(cands.size());
+    // Runs every candidate as the next shot, in parallel; results in the order of `list`.
+    auto evaluate = [&](const std::vector<Shot>& before, double at, Vec2 origin, const std::vector<Candidate>& list) {
+        std::vector<Trial> results(list.size());
         std::atomic<size_t> next{0};
         unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
         std::vector<std::thread> pool;
         for (unsigned w = 0; w < n; ++w)
             pool.emplace_back([&] {
-                for (size_t i; (i = next++) < cands.size();) {
+                for (size_t i; (i = next++) < list.size();) {
                     auto tried = before;
-                    tried.push_back({at, origin, cands[i]});
+                    Shot s{at, origin, list[i].pull};
+                    if (list[i].tapAfter >= 0) s.tapAt = at + kShotLength + list[i].tapAfter;
+                    tried.push_back(s);
                     results[i] = play(r, o, tried);
                     if (o.progress && o.verbose)
-                        o.progress(fmt::format("  pull ({:.2f},{:.2f}): won {} pins {} t {:.2f}", cands[i].x, cands[i].y,
-                                               results[i].outcome.won, results[i].outcome.pinsLeft, results[i].outcome.seconds));
+                        o.progress(fmt::format("  pull ({:.2f},{:.2f}) tap {:.1f}: won {} pins {} t {:.2f}", list[i].pull.x,
+                                               list[i].pull.y, list[i].tapAfter, results[i].outcome.won,
+                                               results[i].outcome.pinsLeft, results[i].outcome.seconds));
                 }
             });
         for (auto& th : pool) th.join();
         return results;
     };
     // A shot is good when it knocks many pins and its near neighbours do as well: a solution that
-    // only just works breaks at the smallest change to the level.
+    // only just works breaks at the smallest change to the level. A shot without a tap comes first.
     auto rank = [](const Trial& t) { return std::make_pair(t.outcome.won ? 1 : 0, -t.outcome.pinsLeft); };
 
     std::vector<Shot> shots;
     double readyAt = 1.2;
     for (int k = 0; k < o.maxShots; ++k) {
-        std::vector<Trial> trials = evaluate(shots, readyAt, from, pulls);
-        std::vector<size_t> order(pulls.size());
+        std::vector<Trial> trials = evaluate(shots, readyAt, from, cands);
+        std::vector<size_t> order(cands.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rank(trials[a]) > rank(trials[b]); });
         auto top = rank(trials[order[0]]);
         size_t bestIndex = order[0];
         int bestSupport = -1;
         for (size_t j = 0; j < std::min<size_t>(order.size(), 12) && rank(trials[order[j]]) == top; ++j) {
-            Vec2 p = pulls[order[j]];
-            float len = p.magnitude(), ang = std::atan2(-p.y, -p.x);
-            std::vector<Vec2> around;
+            const Candidate& c = cands[order[j]];
+            float len = c.pull.magnitude(), ang = std::atan2(-c.pull.y, -c.pull.x);
+            std::vector<Candidate> around;
             for (auto [da, dl] : {std::pair{0.035f, 0.0f}, {-0.035f, 0.0f}, {0.0f, 0.08f}, {0.0f, -0.08f}})
-                around.push_back({-std::cos(ang + da) * (len + dl), -std::sin(ang + da) * (len + dl)});
+                around.push_back({{-std::cos(ang + da) * (len + dl), -std::sin(ang + da) * (len + dl)}, c.tapAfter});
             int support = 0;
             for (const Trial& t : evaluate(shots, readyAt, from, around)) support += rank(t) >= top;
             if (support > bestSupport) {
@@ -159,11 +231,12 @@ Solution solveLevel(const Registry& r, const SolverOptions& o) {
             if (support == 4) break;
         }
         const Trial& best = trials[bestIndex];
-        shots.push_back({readyAt, from, pulls[bestIndex]});
+        shots.push_back(best.last);
         if (o.progress)
-            o.progress(fmt::format("shot {}: pull ({:.2f}, {:.2f}) leaves {} pins{}, {} of 4 neighbours as good", k + 1,
-                                   pulls[bestIndex].x, pulls[bestIndex].y, best.outcome.pinsLeft,
-                                   best.outcome.won ? ", wins" : "", bestSupport));
+            o.progress(fmt::format("shot {}: pull ({:.2f}, {:.2f}){} leaves {} pins{}, {} of 4 neighbours as good", k + 1,
+                                   cands[bestIndex].pull.x, cands[bestIndex].pull.y,
+                                   best.last.tapKnown ? fmt::format(" and a tap at {:.2f} s", best.last.tapAt) : "",
+                                   best.outcome.pinsLeft, best.outcome.won ? ", wins" : "", bestSupport));
         if (best.outcome.won) {
             sol.found = true;
             sol.script = scriptOf(shots);

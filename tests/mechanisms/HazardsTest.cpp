@@ -5,6 +5,7 @@
 #include "core/Pins.h"
 #include "core/PlayerController1New.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -204,6 +205,21 @@ TEST_F(Hazards, TheBoundaryRemovesBodiesThatLeaveAfterADelaySilently) {
     }
     EXPECT_EQ(played("out"), 0) << "only the slingshot ball is heard leaving";
     EXPECT_EQ(gm->noOfPins, 2) << "a pin that left is still counted";
+}
+
+TEST_F(Hazards, AColliderSwitchedOffInsideTheAreaHasNotLeftIt) {
+    // The slingshot's pouch switches its collider off whenever a ball is spent.
+    Ref<GameObject> patch = game->find("Patch");
+    Ref<GameObject> hitter = &obj("Hitter");
+    runFrames(*game, 2);
+    patch->getComponent<BoxCollider2D>()->setEnabled(true);
+    runFrames(*game, 2);
+    patch->getComponent<BoxCollider2D>()->setEnabled(false);
+    hitter->getComponent<CircleCollider2D>()->setEnabled(false);
+    runSeconds(*game, 2.0);
+    EXPECT_TRUE(patch);
+    EXPECT_TRUE(hitter);
+    EXPECT_FALSE(game->log().contains("Patch"));
 }
 
 TEST_F(Hazards, TheBoundarySparesBubblesAndSpendsTheBallWithASound) {

@@ -107,12 +107,18 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         }
         for (int attempt = 0; attempt < o.attempts && !result.solved; ++attempt) {
             LevelLayout layout = makeLayout(level, attempt);
+            // Asked again before every write: someone may have put a level of their own there meanwhile.
+            if (!mayOverwrite(scenePath.string())) {
+                result.skipped = true;
+                break;
+            }
             writeFile(scenePath, sceneJson(layout));
             SolverOptions so;
             so.assetsDir = o.assetsDir;
             so.scene = scene;
             so.maxShots = o.maxShots;
             so.threads = o.threads;
+            so.allowPull = pullEndsOnScreen; // a player's finger stays on the screen
             Solution sol = solveLevel(r, so);
             std::string why = "no winning shots found";
             if (sol.found && levelChecksOut(r, o.assetsDir, scene, sol.script, why)) {
@@ -130,7 +136,9 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
                 say(fmt::format("level {}: {} layout dropped: {}", scene, layout.kind, why));
             }
         }
-        if (!result.solved) {
+        if (result.skipped) {
+            say(fmt::format("level {}: written by hand meanwhile, left alone", scene));
+        } else if (!result.solved) {
             // No stale solution may stay next to a scene it does not win.
             fs::remove(solutionPath);
             say(fmt::format("level {}: no winnable layout in {} attempts", scene, o.attempts));

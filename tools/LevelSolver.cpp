@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -15,7 +16,9 @@
 #include "core/Vocabulary.h"
 #include "engine/Game.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "mechanisms/Bubble.h"
+#include "mechanisms/ButtonLvl4.h"
 #include "mechanisms/Flipper.h"
 
 namespace pf {
@@ -83,7 +86,15 @@ struct Trial {
     double nextReady = -1; ///< when the next ball waits, if it does
     Vec2 nextFrom{};
     Shot last{}; ///< the last shot as played, its tap read from the game
+    int switchesPressed = 0; ///< progress that knocks no pin yet: a switch that opens the way
 };
+
+int pressedSwitches(Game& g) {
+    int n = 0;
+    for (ButtonLvl4* b : g.findObjectsOfType<ButtonLvl4>())
+        if (auto* box = b->gameObject().getComponent<BoxCollider2D>(); box && !box->enabled()) ++n;
+    return n;
+}
 
 /// Plays the shots; after the last one watches until the level ends or a fresh ball waits.
 Trial play(const Registry& r, const SolverOptions& o, const std::vector<Shot>& shots) {
@@ -138,11 +149,18 @@ Trial play(const Registry& r, const SolverOptions& o, const std::vector<Shot>& s
         t.outcome.pinsLeft = gm->noOfPins;
         t.outcome.ballsLeft = gm->noOfBalls;
     }
+    t.switchesPressed = pressedSwitches(*g);
     if (last) t.last = *last;
     return t;
 }
 
 } // namespace
+
+bool pullEndsOnScreen(Vec2 from, Vec2 pull) {
+    constexpr float kHalfHeight = 5, kHalfWidth = kHalfHeight * 9 / 16, kRoom = 0.06f;
+    Vec2 end = from + pull;
+    return std::abs(end.x) <= kHalfWidth - kRoom && std::abs(end.y) <= kHalfHeight - kRoom;
+}
 
 Solution solveLevel(const Registry& r, const SolverOptions& o) {
     Solution sol;
@@ -204,24 +222,31 @@ Solution solveLevel(const Registry& r, const SolverOptions& o) {
     };
     // A shot is good when it knocks many pins and its near neighbours do as well: a solution that
     // only just works breaks at the smallest change to the level. A shot without a tap comes first.
-    auto rank = [](const Trial& t) { return std::make_pair(t.outcome.won ? 1 : 0, -t.outcome.pinsLeft); };
+    auto rank = [](const Trial& t) { return std::make_tuple(t.outcome.won ? 1 : 0, -t.outcome.pinsLeft, t.switchesPressed); };
 
     std::vector<Shot> shots;
     double readyAt = 1.2;
+    auto allowed = [&](Vec2 origin, Vec2 pull) { return !o.allowPull || o.allowPull(origin, pull); };
     for (int k = 0; k < o.maxShots; ++k) {
-        std::vector<Trial> trials = evaluate(shots, readyAt, from, cands);
-        std::vector<size_t> order(cands.size());
+        std::vector<Candidate> usable;
+        for (const Candidate& c : cands)
+            if (allowed(from, c.pull)) usable.push_back(c);
+        if (usable.empty()) break;
+        std::vector<Trial> trials = evaluate(shots, readyAt, from, usable);
+        std::vector<size_t> order(usable.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rank(trials[a]) > rank(trials[b]); });
         auto top = rank(trials[order[0]]);
         size_t bestIndex = order[0];
         int bestSupport = -1;
         for (size_t j = 0; j < std::min<size_t>(order.size(), 12) && rank(trials[order[j]]) == top; ++j) {
-            const Candidate& c = cands[order[j]];
+            const Candidate& c = usable[order[j]];
             float len = c.pull.magnitude(), ang = std::atan2(-c.pull.y, -c.pull.x);
             std::vector<Candidate> around;
-            for (auto [da, dl] : {std::pair{0.035f, 0.0f}, {-0.035f, 0.0f}, {0.0f, 0.08f}, {0.0f, -0.08f}})
-                around.push_back({{-std::cos(ang + da) * (len + dl), -std::sin(ang + da) * (len + dl)}, c.tapAfter});
+            for (auto [da, dl] : {std::pair{0.035f, 0.0f}, {-0.035f, 0.0f}, {0.0f, 0.08f}, {0.0f, -0.08f}}) {
+                Vec2 pull{-std::cos(ang + da) * (len + dl), -std::sin(ang + da) * (len + dl)};
+                if (allowed(from, pull)) around.push_back({pull, c.tapAfter});
+            }
             int support = 0;
             for (const Trial& t : evaluate(shots, readyAt, from, around)) support += rank(t) >= top;
             if (support > bestSupport) {
@@ -234,7 +259,7 @@ Solution solveLevel(const Registry& r, const SolverOptions& o) {
         shots.push_back(best.last);
         if (o.progress)
             o.progress(fmt::format("shot {}: pull ({:.2f}, {:.2f}){} leaves {} pins{}, {} of 4 neighbours as good", k + 1,
-                                   cands[bestIndex].pull.x, cands[bestIndex].pull.y,
+                                   usable[bestIndex].pull.x, usable[bestIndex].pull.y,
                                    best.last.tapKnown ? fmt::format(" and a tap at {:.2f} s", best.last.tapAt) : "",
                                    best.outcome.pinsLeft, best.outcome.won ? ", wins" : "", bestSupport));
         if (best.outcome.won) {

@@ -18,11 +18,14 @@ int main(int argc, char** argv) {
     app.add_option("--threads", o.threads, "worker threads (default: one per core)");
     app.add_option("--assets", o.assetsDir, "the assets folder");
     app.add_flag("--verbose", o.verbose, "report every candidate shot");
+    bool onScreen = false;
+    app.add_flag("--on-screen", onScreen, "only pulls that end on the screen, as a finger's would");
     app.add_option("--out", out, "where to write the script (default: standard output)");
     CLI11_PARSE(app, argc, argv);
     pf::Registry registry;
     pf::registerGameBehaviours(registry);
     o.progress = [](const std::string& s) { std::fprintf(stderr, "%s\n", s.c_str()); };
+    if (onScreen) o.allowPull = pf::pullEndsOnScreen;
     pf::Solution s;
     try {
         s = pf::solveLevel(registry, o);

@@ -67,6 +67,15 @@ TEST(PersistentObjects, AGameStartedAtAnySceneHasThemAsIfItCameThroughTheMenus) 
     }
 }
 
+TEST(PersistentObjects, ASceneFileStartedDirectlyHasThemToo) {
+    auto g = makeGame(1, gameAssets());
+    g->setErrorSink([](const std::string&) {});
+    startGameFromFile(*g, gameAssets() + "/scenes/3.json");
+    runFrames(*g, 2);
+    EXPECT_EQ(g->activeSceneName(), "3");
+    EXPECT_EQ(count(*g), kOneOfEach);
+}
+
 TEST(PersistentObjects, TheFirstSceneStartsAloneAndGivesWayToTheMenuAfterFiveSeconds) {
     FlowGame g("");
     EXPECT_EQ(g->activeSceneName(), "Loading");

@@ -13,6 +13,7 @@
 #include "engine/Game.h"
 #include "engine/SceneLoader.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/AdOverlay.h"
 #include "engine/render/Renderer.h"
 
 namespace pf {
@@ -161,6 +162,7 @@ int runWindow(const RunOptions& o) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
+    bool adPress = false; // the press being held went to an ad, so its release does too
     while (running && !game->quitRequested()) {
         Input& in = game->input();
         in.beginFrame();
@@ -175,15 +177,21 @@ int runWindow(const RunOptions& o) {
                     mapping.update(win.window, win.renderer, *game, drawer);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    in.pointerDown(mapping.toScreen(e.button.x, e.button.y));
+                // A shown ad card or the banner takes the press before the game sees it.
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    Vec2 at = mapping.toScreen(e.button.x, e.button.y);
+                    if (!in.pointerHeld() && AdOverlay::takesPress(*game, at)) adPress = true;
+                    else in.pointerDown(at);
+                }
                 break;
             case SDL_MOUSEMOTION:
                 in.pointerMove(mapping.toScreen(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    in.pointerUp(mapping.toScreen(e.button.x, e.button.y));
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    if (adPress) adPress = false;
+                    else in.pointerUp(mapping.toScreen(e.button.x, e.button.y));
+                }
                 break;
             case SDL_KEYDOWN:
                 if (Key k; !e.key.repeat && keyOf(e.key.keysym.sym, k)) in.keyDown(k);

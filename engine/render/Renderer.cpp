@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include "engine/Camera.h"
+#include "engine/render/AdOverlay.h"
 #include "engine/render/CanvasDrawer.h"
 #include "engine/render/Painter.h"
 #include "engine/render/WorldDrawer.h"
@@ -24,6 +25,7 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Window* window) : renderer_(rende
 }
 
 Renderer::~Renderer() {
+    ads_.reset();
     canvases_.reset();
     world_.reset();
     painter_.reset();
@@ -64,6 +66,7 @@ void Renderer::makeDrawers() {
     painter_->pictures().setBudgeted(window_ != nullptr);
     world_ = std::make_unique<WorldDrawer>(*painter_);
     canvases_ = std::make_unique<CanvasDrawer>(*painter_);
+    if (window_) ads_ = std::make_unique<AdOverlay>(*painter_);
 }
 
 void Renderer::setViewport(int x, int y, int w, int h) {
@@ -121,6 +124,7 @@ void Renderer::drawFrame(Game& game) {
 
     world_->draw(game);
     canvases_->draw(game);
+    if (ads_) ads_->draw(game, viewW_, viewH_);
     painter_->endFrame();
 }
 

@@ -10,6 +10,7 @@ struct SDL_Window;
 
 namespace pf {
 
+class AdOverlay;
 class CanvasDrawer;
 class Painter;
 class WorldDrawer;
@@ -55,6 +56,7 @@ class Renderer : public FrameDrawer {
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<WorldDrawer> world_;
     std::unique_ptr<CanvasDrawer> canvases_;
+    std::unique_ptr<AdOverlay> ads_; // window mode only
 };
 
 } // namespace pf

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "mechanisms/Bounce.h"
 #include "mechanisms/Cannon.h"
+#include "mechanisms/Flipper.h"
 #include "mechanisms/TriangleRotator.h"
 #include "tests/TestGame.h"
 
@@ -205,6 +206,7 @@ TEST_F(Parts, EveryTapOnAFlipperPushesAgain) {
     auto* rb = paddle->getComponent<Rigidbody2D>();
     rb->setGravityScale(0);
     rb->setVelocity({});
+    pad->getComponent<Flipper>()->power = 900; // three pushes stay below the world's speed limit
     std::vector<float> speeds;
     for (int i = 0; i < 3; ++i) {
         tap(pad->position().xy());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/LevelPlay.h"
+#include "engine/audio/AudioSystem.h"
 #include "app/Startup.h"
 #include "tests/TestGame.h"
 
@@ -43,6 +44,47 @@ TEST_P(Solutions, DoingNothingDoesNotWin) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Solutions, ::testing::ValuesIn(solvedLevels()),
                          [](const auto& info) { return "Level" + info.param; });
+
+/// A level that teaches one mechanism: the behaviour it is built around, and a clip that the winning
+/// replay only plays by going through it ("" when using it makes no sound).
+struct Teaching {
+    const char* level;
+    const char* mechanism;
+    const char* heard;
+};
+
+class TeachingLevels : public ::testing::TestWithParam<Teaching> {};
+
+TEST_P(TeachingLevels, TheWinningReplayGoesThroughTheMechanismCleanly) {
+    const Teaching& k = GetParam();
+    auto g = makeGame(1, gameAssets());
+    std::vector<std::string> errors;
+    g->setErrorSink([&](const std::string& m) { errors.push_back(m); });
+    startGame(*g, k.level);
+    int found = 0;
+    g->forEachObject([&](GameObject& o) {
+        for (auto& c : o.components()) found += c->typeInfo() && c->typeInfo()->name == k.mechanism;
+    });
+    EXPECT_GT(found, 0) << "level " << k.level << " has no " << k.mechanism;
+    LevelOutcome out = playLevel(*g, InputScript::load(gameAssets() + "/solutions/" + k.level + ".txt"), 60);
+    EXPECT_TRUE(out.won);
+    if (*k.heard) {
+        auto played = g->audio().played();
+        EXPECT_NE(std::find(played.begin(), played.end(), k.heard), played.end()) << "no \"" << k.heard << "\" on the way";
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, TeachingLevels,
+    ::testing::Values(Teaching{"6", "Bomb", ""}, Teaching{"7", "Bubble", "pop"}, Teaching{"8", "Cannon", "cannon"},
+                      Teaching{"9", "Laser", ""}, Teaching{"10", "MagnetSpriteChange", ""},
+                      Teaching{"11", "Teleport", ""}, Teaching{"12", "ButtonLvl4", "click"},
+                      Teaching{"13", "Flipper", "flip"}, Teaching{"14", "Bounce", "bounce"},
+                      Teaching{"15", "ButtonLvl4", "click"}, Teaching{"16", "MovingPlatform", ""},
+                      Teaching{"17", "MovingSpeed", ""}, Teaching{"18", "MovingPlatform1", ""},
+                      Teaching{"19", "TriangleRotator", ""}, Teaching{"20", "DistanceJointLineRender", ""}),
+    [](const auto& info) { return "Level" + std::string(info.param.level) + info.param.mechanism; });
 
 } // namespace
 } // namespace pf::test

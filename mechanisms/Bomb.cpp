@@ -8,7 +8,9 @@
 
 namespace pf {
 
-void Bomb::start() { gm = game().findComponentWithTag<GameManagerNew>(vocab::kGameManager); }
+void Bomb::start() {
+    gm = game().findComponentWithTag<GameManagerNew>(vocab::kGameManager);
+}
 
 void Bomb::onCollisionEnter(const Collision2D& c) {
     // Both rules run: the ball striking fast enough sets the bomb off twice in one notice.

@@ -10,7 +10,9 @@
 
 namespace pf {
 
-void Bounce::start() { aS = gameObject().getComponent<AudioSource>(); }
+void Bounce::start() {
+    aS = gameObject().getComponent<AudioSource>();
+}
 
 void Bounce::onCollisionEnter(const Collision2D& c) {
     if (auto* a = gameObject().getComponent<Animator>()) a->play("BounceObj");

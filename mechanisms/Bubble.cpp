@@ -9,7 +9,9 @@
 
 namespace pf {
 
-void Bubble::start() { aS = gameObject().getComponent<AudioSource>(); }
+void Bubble::start() {
+    aS = gameObject().getComponent<AudioSource>();
+}
 
 void Bubble::onTriggerEnter(Collider2D& other) {
     GameObject& ball = other.gameObject();

@@ -41,14 +41,18 @@ void ButtonLvl4::press() {
     if (GameObject* t = target.get()) {
         if (animStart) {
             if (auto* a = t->getComponent<Animator>()) {
-                if (a->enabled()) a->play("MovingPlatform");
-                else a->setEnabled(true);
+                if (a->enabled())
+                    a->play("MovingPlatform");
+                else
+                    a->setEnabled(true);
             }
         } else if (objDisappear) {
             game().destroy(*t);
         } else if (animStop) {
-            if (auto* a = t->getComponent<Animator>()) game().destroy(*a);
-            else if (auto* r = t->getComponent<TriangleRotator>()) game().destroy(*r);
+            if (auto* a = t->getComponent<Animator>())
+                game().destroy(*a);
+            else if (auto* r = t->getComponent<TriangleRotator>())
+                game().destroy(*r);
         } else if (cannonStart) {
             if (auto* c = t->getComponent<Cannon>()) c->setEnabled(true);
         } else if (fanStart) {

@@ -11,8 +11,10 @@ void Cannon::start() {
     aS = gameObject().getComponent<AudioSource>();
     invokeRepeating("Shoot", interval, interval);
     // The animation asks `right` first; the firing direction asks `left` first.
-    if (right) cannon->getComponent<Animator>()->play("CannonDown2Up");
-    else if (left) cannon->getComponent<Animator>()->play("CannonUp2Down");
+    if (right)
+        cannon->getComponent<Animator>()->play("CannonDown2Up");
+    else if (left)
+        cannon->getComponent<Animator>()->play("CannonUp2Down");
 }
 
 void Cannon::Shoot() {
@@ -21,8 +23,10 @@ void Cannon::Shoot() {
     GameObject* shot = game().instantiate(ball, from.position(), Vec3{});
     // Read at the shot: a turning barrel fires along its current heading.
     Vec2 axis = from.right().xy();
-    if (left) shot->getComponent<Rigidbody2D>()->addForce(-axis * power);
-    else if (right) shot->getComponent<Rigidbody2D>()->addForce(axis * power);
+    if (left)
+        shot->getComponent<Rigidbody2D>()->addForce(-axis * power);
+    else if (right)
+        shot->getComponent<Rigidbody2D>()->addForce(axis * power);
     if (AudioSource* s = aS.get()) s->play();
 }
 

@@ -11,6 +11,8 @@ void DestroyAfterPlay::start() {
     invoke("Des", s ? s->clipLength() : 0.0f);
 }
 
-void DestroyAfterPlay::Des() { game().destroy(gameObject()); }
+void DestroyAfterPlay::Des() {
+    game().destroy(gameObject());
+}
 
 } // namespace pf

@@ -4,6 +4,8 @@
 
 namespace pf {
 
-void DestroySelf::start() { game().destroy(gameObject(), liftime); }
+void DestroySelf::start() {
+    game().destroy(gameObject(), liftime);
+}
 
 } // namespace pf

@@ -6,7 +6,9 @@
 
 namespace pf {
 
-Vec3 ropeAnchor(Vec2 connectedAnchor) { return {connectedAnchor.x, connectedAnchor.y, 0}; }
+Vec3 ropeAnchor(Vec2 connectedAnchor) {
+    return {connectedAnchor.x, connectedAnchor.y, 0};
+}
 
 void dressRope(LineRenderer& line, Color mat) {
     line.startColor = mat;

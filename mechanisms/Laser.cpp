@@ -8,6 +8,8 @@ void Laser::start() {
     if (onOff) invokeRepeating("LaserOnOff", startAfter, onOffDelay);
 }
 
-void Laser::LaserOnOff() { laser->setActive(!laser->activeSelf()); }
+void Laser::LaserOnOff() {
+    laser->setActive(!laser->activeSelf());
+}
 
 } // namespace pf

@@ -5,7 +5,9 @@
 
 namespace pf {
 
-void MovingPlatform::start() { StartAnimation(); }
+void MovingPlatform::start() {
+    StartAnimation();
+}
 
 Routine MovingPlatform::StartAnimation() {
     co_await wait(startAfter);

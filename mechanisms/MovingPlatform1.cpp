@@ -4,7 +4,9 @@
 
 namespace pf {
 
-void MovingPlatform1::start() { ChangeTarget(); }
+void MovingPlatform1::start() {
+    ChangeTarget();
+}
 
 void MovingPlatform1::ChangeTarget() {
     // The next call is booked first: a missing marker must not stop the ping-pong for good.

@@ -39,7 +39,8 @@ void MovingSpeed::onCollisionEnter(const Collision2D& c) {
     if (!c.collider || !moveUp) return;
     GameObject& other = c.collider->gameObject();
     if (!other.compareTag(vocab::kPlayer)) return;
-    if (auto* rb = other.getComponent<Rigidbody2D>()) rb->addForce(gameObject().up().xy() * static_cast<float>(force));
+    if (auto* rb = other.getComponent<Rigidbody2D>())
+        rb->addForce(gameObject().up().xy() * static_cast<float>(force));
 }
 
 } // namespace pf

@@ -12,7 +12,9 @@ namespace {
 constexpr float kDestroyDelay = 1.5f;
 }
 
-void OutsideDestroy::start() { aS = gameObject().getComponent<AudioSource>(); }
+void OutsideDestroy::start() {
+    aS = gameObject().getComponent<AudioSource>();
+}
 
 void OutsideDestroy::onTriggerExit(Collider2D& other) {
     GameObject& o = other.gameObject();

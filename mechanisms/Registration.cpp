@@ -74,7 +74,9 @@ void registerHazards(Registry& r) {
         .field("A", &Teleport::A)
         .field("B", &Teleport::B)
         .field("disabledTime", &Teleport::disabledTime);
-    r.add<TeleportCollision>("TeleportCollision").field("A", &TeleportCollision::A).field("B", &TeleportCollision::B);
+    r.add<TeleportCollision>("TeleportCollision")
+        .field("A", &TeleportCollision::A)
+        .field("B", &TeleportCollision::B);
 }
 
 void registerSwitchesAndBumpers(Registry& r) {

@@ -4,7 +4,9 @@
 
 namespace pf {
 
-void RotateScript::update() { turnAboutOwnZ(gameObject(), Speed); }
+void RotateScript::update() {
+    turnAboutOwnZ(gameObject(), Speed);
+}
 
 void turnAboutOwnZ(GameObject& o, float degrees) {
     Vec3 e = o.localEulerAngles();

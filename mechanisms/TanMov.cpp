@@ -6,7 +6,9 @@
 
 namespace pf {
 
-void TanMov::start() { startPosition = gameObject().localPosition(); }
+void TanMov::start() {
+    startPosition = gameObject().localPosition();
+}
 
 void TanMov::update() {
     auto t = static_cast<float>(game().sceneTime());

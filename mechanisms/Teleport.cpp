@@ -7,8 +7,12 @@
 
 namespace pf {
 
-void Teleport::TeleportAToB(GameObject& obj) { send(obj, *B); }
-void Teleport::TeleportBToA(GameObject& obj) { send(obj, *A); }
+void Teleport::TeleportAToB(GameObject& obj) {
+    send(obj, *B);
+}
+void Teleport::TeleportBToA(GameObject& obj) {
+    send(obj, *A);
+}
 
 void Teleport::send(GameObject& obj, GameObject& to) {
     auto* rb = obj.getComponent<Rigidbody2D>();

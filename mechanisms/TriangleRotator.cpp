@@ -5,6 +5,8 @@
 
 namespace pf {
 
-void TriangleRotator::update() { turnAboutOwnZ(gameObject(), speed * game().deltaTime()); }
+void TriangleRotator::update() {
+    turnAboutOwnZ(gameObject(), speed * game().deltaTime());
+}
 
 } // namespace pf

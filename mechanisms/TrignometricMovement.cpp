@@ -6,7 +6,9 @@
 
 namespace pf {
 
-void TrignometricMovement::start() { startPosition = gameObject().localPosition(); }
+void TrignometricMovement::start() {
+    startPosition = gameObject().localPosition();
+}
 
 void TrignometricMovement::update() {
     auto t = static_cast<float>(game().sceneTime());

@@ -6,7 +6,9 @@
 
 namespace pf {
 
-void TrignometricRotation::start() { StartRotation = gameObject().localEulerAngles(); }
+void TrignometricRotation::start() {
+    StartRotation = gameObject().localEulerAngles();
+}
 
 void TrignometricRotation::update() {
     auto t = static_cast<float>(game().sceneTime());

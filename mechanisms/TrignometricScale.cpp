@@ -6,7 +6,9 @@
 
 namespace pf {
 
-void TrignometricScale::start() { StartRotation = gameObject().localScale(); }
+void TrignometricScale::start() {
+    StartRotation = gameObject().localScale();
+}
 
 void TrignometricScale::update() {
     auto t = static_cast<float>(game().sceneTime());

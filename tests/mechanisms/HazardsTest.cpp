@@ -67,7 +67,8 @@ protected:
         auto* rb = o.getComponent<Rigidbody2D>();
         rb->setPosition({3.6f, o.position().y});
         rb->setVelocity({6, 0});
-        for (int i = 0; i < 60 && !game->log().contains(o.name()); ++i) runFrames(*game, 1);
+        for (int i = 0; i < 60 && !game->log().contains(o.name()); ++i)
+            runFrames(*game, 1);
         ASSERT_TRUE(game->log().contains(o.name())) << o.name() << " never left";
     }
 
@@ -113,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BombCase{"JustAboveIt", "Hitter", 2.01f, 2.0f, true, true, true, 1},
                       BombCase{"OnlyTheBallCounts", "Hitter", 9.0f, 2.0f, false, false, false, 0},
                       BombCase{"TheBallHoweverSlow", "Player Hitter", 0.1f, 2.0f, false, true, false, 1},
-                      BombCase{"BallFastBothRulesTwoBlasts", "Player Hitter", 5.0f, 2.0f, true, true, true, 2},
+                      BombCase{"BallFastBothRulesTwoBlasts", "Player Hitter", 5.0f, 2.0f, true, true, true,
+                               2},
                       BombCase{"DefaultsAnyTouch", "Hitter", 0.01f, 0.0f, true, true, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -135,7 +137,8 @@ TEST_F(Hazards, ABombHitAfterTheClearStillLosesTheLevel) {
 TEST_F(Hazards, ACaughtBallFloatsUpSlowerAndIsNotCaughtTwice) {
     throwBall({-1.5f, 0}, {6, 0});
     GameObject& b = ball();
-    for (int i = 0; i < 30 && !b.getComponent<PlayerController1New>()->inBubble; ++i) runFrames(*game, 1);
+    for (int i = 0; i < 30 && !b.getComponent<PlayerController1New>()->inBubble; ++i)
+        runFrames(*game, 1);
     auto* pc = b.getComponent<PlayerController1New>();
     auto* rb = b.getComponent<Rigidbody2D>();
     ASSERT_TRUE(pc->inBubble);
@@ -229,7 +232,8 @@ TEST_F(Hazards, TheBoundarySparesBubblesAndSpendsTheBallWithASound) {
     EXPECT_TRUE(bubble);
 
     throwBall({3.5f, -1}, {6, 0});
-    for (int i = 0; i < 60 && !game->log().contains("Outside"); ++i) runFrames(*game, 1);
+    for (int i = 0; i < 60 && !game->log().contains("Outside"); ++i)
+        runFrames(*game, 1);
     EXPECT_TRUE(game->log().contains("Outside")) << "the ball spends itself on leaving";
     EXPECT_EQ(played("out"), 1);
     EXPECT_EQ(gm->noOfBalls, 2);

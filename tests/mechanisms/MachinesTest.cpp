@@ -75,8 +75,10 @@ TEST_P(CannonFlags, TheAnimationAsksRightFirstTheShotAsksLeftFirst) {
     auto first = ballsNear(k.x);
     ASSERT_EQ(first.size(), 1u);
     float vx = first[0]->getComponent<Rigidbody2D>()->velocity().x;
-    if (k.direction == 0) EXPECT_FLOAT_EQ(vx, 0) << "dropped without a push";
-    else EXPECT_NEAR(vx * static_cast<float>(k.direction), 1.0f, 0.1f) << "force 60 on 1 kg for one step";
+    if (k.direction == 0)
+        EXPECT_FLOAT_EQ(vx, 0) << "dropped without a push";
+    else
+        EXPECT_NEAR(vx * static_cast<float>(k.direction), 1.0f, 0.1f) << "force 60 on 1 kg for one step";
     runFrames(*game, 18);
     EXPECT_EQ(ballsNear(k.x).size(), 2u) << "and again every interval";
     EXPECT_EQ(played("cannon"), 8) << "each of the four cannons is heard at each shot";
@@ -99,7 +101,8 @@ TEST_F(Machines, ABlinkingLaserSwitchesAtItsStartAndThenEverySecond) {
     struct Step {
         double at;
         bool on;
-    } steps[] = {{0.1, true}, {1.49, true}, {1.55, false}, {2.49, false}, {2.55, true}, {3.49, true}, {3.55, false}};
+    } steps[] = {{0.1, true},  {1.49, true}, {1.55, false}, {2.49, false},
+                 {2.55, true}, {3.49, true}, {3.55, false}};
     double now = 0;
     for (auto [at, on] : steps) {
         runSeconds(*game, at - now);

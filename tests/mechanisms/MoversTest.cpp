@@ -33,7 +33,8 @@ protected:
     }
     /// Runs whole frames of 1/60 s until scene time reaches `t`.
     void runTo(double t) {
-        while (game->sceneTime() + 1e-9 < t) runFrames(*game, 1);
+        while (game->sceneTime() + 1e-9 < t)
+            runFrames(*game, 1);
     }
     std::unique_ptr<Game> game;
 };
@@ -67,13 +68,14 @@ TEST_P(SineMovement, FollowsTheSineRuleOnSceneTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SineMovement,
-    ::testing::Values(SwayCase{"QuarterPeriod", {2, 1, 0}, {kHalfPi, kHalfPi, 0}, false, 1.0, {3, 3, 0}},
-                      SwayCase{"HalfPeriodBackAtStart", {2, 1, 0}, {kHalfPi, kHalfPi, 0}, false, 2.0, {1, 2, 0}},
-                      SwayCase{"CircularQuarterTurn", {1, 1, 0}, {kHalfPi, kHalfPi, 0}, true, 1.0, {2, 2, 0}},
-                      SwayCase{"CircularTopAgainAfterAPeriod", {1, 1, 0}, {kHalfPi, kHalfPi, 0}, true, 4.0, {1, 3, 0}},
-                      SwayCase{"ZeroFrequencyStays", {2, 1, 3}, {0, 0, 0}, false, 1.5, {1, 2, 0}},
-                      SwayCase{"CircularZeroYFrequencyHoldsTheTop", {2, 1, 0}, {kHalfPi, 0, 0}, true, 1.0, {3, 3, 0}},
-                      SwayCase{"DepthSways", {0, 0, 2}, {0, 0, kHalfPi}, false, 1.0, {1, 2, 2}}),
+    ::testing::Values(
+        SwayCase{"QuarterPeriod", {2, 1, 0}, {kHalfPi, kHalfPi, 0}, false, 1.0, {3, 3, 0}},
+        SwayCase{"HalfPeriodBackAtStart", {2, 1, 0}, {kHalfPi, kHalfPi, 0}, false, 2.0, {1, 2, 0}},
+        SwayCase{"CircularQuarterTurn", {1, 1, 0}, {kHalfPi, kHalfPi, 0}, true, 1.0, {2, 2, 0}},
+        SwayCase{"CircularTopAgainAfterAPeriod", {1, 1, 0}, {kHalfPi, kHalfPi, 0}, true, 4.0, {1, 3, 0}},
+        SwayCase{"ZeroFrequencyStays", {2, 1, 3}, {0, 0, 0}, false, 1.5, {1, 2, 0}},
+        SwayCase{"CircularZeroYFrequencyHoldsTheTop", {2, 1, 0}, {kHalfPi, 0, 0}, true, 1.0, {3, 3, 0}},
+        SwayCase{"DepthSways", {0, 0, 2}, {0, 0, kHalfPi}, false, 1.0, {1, 2, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Movers, RotationAndScaleSwayOnTheSameClock) {
@@ -126,7 +128,8 @@ TEST_F(Movers, RotateScriptTurnsPerFrameAndTriangleRotatorPerSecond) {
     EXPECT_NEAR(perFrame.localEulerAngles().z, 120.0f, 1e-3f);
     EXPECT_NEAR(perSecond.localEulerAngles().z, 90.0f, 1e-2f);
     runFrames(*game, 30, 1 / 30.0f);
-    EXPECT_NEAR(perFrame.localEulerAngles().z, 180.0f, 1e-3f) << "60 degrees per second at 30 frames per second";
+    EXPECT_NEAR(perFrame.localEulerAngles().z, 180.0f, 1e-3f)
+        << "60 degrees per second at 30 frames per second";
     EXPECT_NEAR(perSecond.localEulerAngles().z, 180.0f, 1e-2f) << "the same speed at any frame rate";
 }
 
@@ -166,12 +169,22 @@ TEST_P(PingPong, TheAuthoredStateDecidesTheFirstTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PingPong,
-    ::testing::Values(PingPongCase{"Empty", "", MovingPlatform1::kToPosition2, {2, 1}, MovingPlatform1::kToPosition1, {-2, 1}},
-                      PingPongCase{"ToPosition1", MovingPlatform1::kToPosition1, MovingPlatform1::kToPosition2, {2, 1},
-                                   MovingPlatform1::kToPosition1, {-2, 1}},
-                      PingPongCase{"ToPosition2", MovingPlatform1::kToPosition2, MovingPlatform1::kToPosition1, {-2, 1},
-                                   MovingPlatform1::kToPosition2, {2, 1}},
-                      PingPongCase{"AnyOtherTextNeverChanges", "Parked", "Parked", {0, -3}, "Parked", {0, -3}}),
+    ::testing::Values(
+        PingPongCase{
+            "Empty", "", MovingPlatform1::kToPosition2, {2, 1}, MovingPlatform1::kToPosition1, {-2, 1}},
+        PingPongCase{"ToPosition1",
+                     MovingPlatform1::kToPosition1,
+                     MovingPlatform1::kToPosition2,
+                     {2, 1},
+                     MovingPlatform1::kToPosition1,
+                     {-2, 1}},
+        PingPongCase{"ToPosition2",
+                     MovingPlatform1::kToPosition2,
+                     MovingPlatform1::kToPosition1,
+                     {-2, 1},
+                     MovingPlatform1::kToPosition2,
+                     {2, 1}},
+        PingPongCase{"AnyOtherTextNeverChanges", "Parked", "Parked", {0, -3}, "Parked", {0, -3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Movers, ThePingPongFollowsAMarkerThatMoved) {

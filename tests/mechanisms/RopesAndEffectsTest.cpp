@@ -50,7 +50,7 @@ TEST_P(SelfRemoval, GoesAtItsTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SelfRemoval,
-                         ::testing::Values(Lifetime{"Quick", -1, 1 / 60.0},       // lifetime 0: its first frame
+                         ::testing::Values(Lifetime{"Quick", -1, 1 / 60.0}, // lifetime 0: its first frame
                                            Lifetime{"Half Second", 0.45, 0.55},
                                            Lifetime{"Idle Sparks", -1, 1 / 60.0}, // never played
                                            Lifetime{"Short Sparks", 0.4, 0.6},    // once its effect ends
@@ -103,7 +103,8 @@ TEST_F(Effects, RopesFollowTheirBodiesAndKnobsStayAtTheAnchors) {
         SCOPED_TRACE(step);
         auto* line = crate->getComponent<LineRenderer>();
         ASSERT_EQ(line->positionCount(), 2);
-        EXPECT_EQ(line->position(0), crate->position() + Vec3(0, 0.25f, 0)) << "a quarter unit above, however turned";
+        EXPECT_EQ(line->position(0), crate->position() + Vec3(0, 0.25f, 0))
+            << "a quarter unit above, however turned";
         EXPECT_EQ(line->position(1), Vec3(2, 2, 0));
         auto* v = plank->getComponent<LineRenderer>();
         ASSERT_EQ(v->positionCount(), 3);

@@ -8,8 +8,8 @@
 #include "engine/physics/AreaEffector2D.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -22,8 +22,12 @@
 namespace pf::test {
 namespace {
 
-ParticleSystem* fanParticles(GameObject* fan) { return fan->getComponentInChildren<ParticleSystem>(); }
-AreaEffector2D* fanZone(GameObject* fan) { return fan->getComponentInChildren<AreaEffector2D>(); }
+ParticleSystem* fanParticles(GameObject* fan) {
+    return fan->getComponentInChildren<ParticleSystem>();
+}
+AreaEffector2D* fanZone(GameObject* fan) {
+    return fan->getComponentInChildren<AreaEffector2D>();
+}
 
 class SceneTest : public ::testing::Test {
 public:
@@ -105,54 +109,56 @@ TEST_P(SwitchPresses, TheBallPressesTheSwitchAndItActsOnItsTarget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SwitchPresses,
-    ::testing::Values(
-        Press{"CannonStart", "Cannon Switch",
-              [](SceneTest& t) {
-                  EXPECT_TRUE(t.obj("Held Cannon")->getComponent<Cannon>()->enabled());
-                  runSeconds(*t.game, 0.25);
-                  EXPECT_EQ(t.count("Cannon Ball"), 0) << "the first ball comes an interval after the press";
-                  runSeconds(*t.game, 0.1);
-                  EXPECT_EQ(t.count("Cannon Ball"), 1);
-              }},
-        Press{"ObjAppear", "Appear Switch",
-              [](SceneTest& t) {
-                  ASSERT_NE(t.obj("Hidden Shelf"), nullptr);
-                  runFrames(*t.game, 1);
-                  EXPECT_TRUE(t.game->log().contains("shelf start")) << "its first frame comes after the press";
-              }},
-        Press{"AnimStartFromItsDefaultState", "Anim Switch",
-              [](SceneTest& t) {
-                  auto* a = t.obj("Sliding Door")->getComponent<Animator>();
-                  EXPECT_TRUE(a->enabled());
-                  EXPECT_EQ(a->currentStateName(), "MovingPlatform");
-                  runSeconds(*t.game, 1.5);
-                  EXPECT_EQ(a->currentStateName(), "Open");
-              }},
-        Press{"AnimStopLeavesTheRotator", "Stop Switch",
-              [](SceneTest& t) {
-                  runFrames(*t.game, 1);
-                  GameObject* door = t.obj("Turning Door");
-                  EXPECT_EQ(door->getComponent<Animator>(), nullptr);
-                  ASSERT_NE(door->getComponent<TriangleRotator>(), nullptr);
-                  float before = door->localEulerAngles().z;
-                  runSeconds(*t.game, 0.5);
-                  EXPECT_NEAR(door->localEulerAngles().z - before, 45.0f, 1.0f) << "it keeps turning";
-              }},
-        Press{"FanStart", "Fan Switch",
-              [](SceneTest& t) {
-                  GameObject* fan = t.obj("Fan");
-                  EXPECT_TRUE(fanParticles(fan)->isPlaying());
-                  EXPECT_TRUE(fan->getComponent<Animator>()->enabled());
-                  EXPECT_TRUE(fanZone(fan)->enabled());
-              }},
-        Press{"FanStop", "Fan Stop Switch",
-              [](SceneTest& t) {
-                  GameObject* fan = t.obj("Running Fan");
-                  EXPECT_FALSE(fanParticles(fan)->isPlaying());
-                  EXPECT_FALSE(fan->getComponent<Animator>()->enabled());
-                  EXPECT_FALSE(fanZone(fan)->enabled());
-              }},
-        Press{"NoFlagStillClicks", "Plain Switch", [](SceneTest&) {}}),
+    ::testing::Values(Press{"CannonStart", "Cannon Switch",
+                            [](SceneTest& t) {
+                                EXPECT_TRUE(t.obj("Held Cannon")->getComponent<Cannon>()->enabled());
+                                runSeconds(*t.game, 0.25);
+                                EXPECT_EQ(t.count("Cannon Ball"), 0)
+                                    << "the first ball comes an interval after the press";
+                                runSeconds(*t.game, 0.1);
+                                EXPECT_EQ(t.count("Cannon Ball"), 1);
+                            }},
+                      Press{"ObjAppear", "Appear Switch",
+                            [](SceneTest& t) {
+                                ASSERT_NE(t.obj("Hidden Shelf"), nullptr);
+                                runFrames(*t.game, 1);
+                                EXPECT_TRUE(t.game->log().contains("shelf start"))
+                                    << "its first frame comes after the press";
+                            }},
+                      Press{"AnimStartFromItsDefaultState", "Anim Switch",
+                            [](SceneTest& t) {
+                                auto* a = t.obj("Sliding Door")->getComponent<Animator>();
+                                EXPECT_TRUE(a->enabled());
+                                EXPECT_EQ(a->currentStateName(), "MovingPlatform");
+                                runSeconds(*t.game, 1.5);
+                                EXPECT_EQ(a->currentStateName(), "Open");
+                            }},
+                      Press{"AnimStopLeavesTheRotator", "Stop Switch",
+                            [](SceneTest& t) {
+                                runFrames(*t.game, 1);
+                                GameObject* door = t.obj("Turning Door");
+                                EXPECT_EQ(door->getComponent<Animator>(), nullptr);
+                                ASSERT_NE(door->getComponent<TriangleRotator>(), nullptr);
+                                float before = door->localEulerAngles().z;
+                                runSeconds(*t.game, 0.5);
+                                EXPECT_NEAR(door->localEulerAngles().z - before, 45.0f, 1.0f)
+                                    << "it keeps turning";
+                            }},
+                      Press{"FanStart", "Fan Switch",
+                            [](SceneTest& t) {
+                                GameObject* fan = t.obj("Fan");
+                                EXPECT_TRUE(fanParticles(fan)->isPlaying());
+                                EXPECT_TRUE(fan->getComponent<Animator>()->enabled());
+                                EXPECT_TRUE(fanZone(fan)->enabled());
+                            }},
+                      Press{"FanStop", "Fan Stop Switch",
+                            [](SceneTest& t) {
+                                GameObject* fan = t.obj("Running Fan");
+                                EXPECT_FALSE(fanParticles(fan)->isPlaying());
+                                EXPECT_FALSE(fan->getComponent<Animator>()->enabled());
+                                EXPECT_FALSE(fanZone(fan)->enabled());
+                            }},
+                      Press{"NoFlagStillClicks", "Plain Switch", [](SceneTest&) {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Switches, ADisappearingTargetGoesInTheFrameOfThePress) {
@@ -213,7 +219,8 @@ TEST_F(Parts, EveryTapOnAFlipperPushesAgain) {
         speeds.push_back(rb->velocity().y);
     }
     EXPECT_EQ(played("flip"), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(speeds[i], 30.0f * (i + 1), 0.5f) << "900 N on 0.5 kg for one step, tap " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(speeds[i], 30.0f * (i + 1), 0.5f) << "900 N on 0.5 kg for one step, tap " << i;
 }
 
 TEST_F(Parts, ADelayedPlatformStartsMovingAfterItsDelayOnly) {
@@ -228,7 +235,8 @@ TEST_F(Parts, ABouncerPushesTheBallAwayFromItsCentre) {
     GameObject* bumper = game->find("Ball Bouncer");
     auto* rb = game->find("Ball")->getComponent<Rigidbody2D>();
     rb->setGravityScale(1);
-    for (int i = 0; i < 60 && played("bounce") == 0; ++i) runFrames(*game, 1);
+    for (int i = 0; i < 60 && played("bounce") == 0; ++i)
+        runFrames(*game, 1);
     ASSERT_EQ(played("bounce"), 1);
     runFrames(*game, 1); // the push lands in the next step
     Vec2 away = (game->find("Ball")->position() - bumper->position()).xy().normalized();
@@ -243,7 +251,8 @@ TEST_F(Parts, ABouncerPlaysForAnythingButPushesOnlyTheBall) {
     auto* rb = game->find("Block")->getComponent<Rigidbody2D>();
     rb->setGravityScale(1);
     auto* a = bumper->getComponent<Animator>();
-    for (int i = 0; i < 60 && a->currentStateName() != "BounceObj"; ++i) runFrames(*game, 1);
+    for (int i = 0; i < 60 && a->currentStateName() != "BounceObj"; ++i)
+        runFrames(*game, 1);
     EXPECT_EQ(a->currentStateName(), "BounceObj");
     runFrames(*game, 2);
     EXPECT_LT(rb->velocity().magnitude(), 4.0f) << "only its own rebound";

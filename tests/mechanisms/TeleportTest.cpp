@@ -24,7 +24,8 @@ protected:
         body(name).setVelocity(velocity);
     }
     bool live() {
-        return endA->getComponent<CapsuleCollider2D>()->enabled() && endB->getComponent<CapsuleCollider2D>()->enabled();
+        return endA->getComponent<CapsuleCollider2D>()->enabled() &&
+               endB->getComponent<CapsuleCollider2D>()->enabled();
     }
     /// Runs until the named body is near `place`; false when it never gets there.
     bool arrives(const std::string& name, Vec3 place, int frames = 30) {
@@ -84,7 +85,8 @@ TEST_F(Teleports, BothEndsStayDeadForTheDisabledTimeAndTheTrailIsHidden) {
     // A second ball through end A meanwhile is not sent anywhere.
     send("Second Traveller", endA->position().xy() + Vec2{0, 0.6f}, {0, -6});
     runSeconds(*game, 0.3);
-    EXPECT_LT(game->find("Second Traveller")->position().y, endA->position().y - 0.5f) << "it fell straight through";
+    EXPECT_LT(game->find("Second Traveller")->position().y, endA->position().y - 0.5f)
+        << "it fell straight through";
     EXPECT_FALSE(live());
     runSeconds(*game, 0.25);
     EXPECT_TRUE(live()) << "live again 0.5 s after the jump";

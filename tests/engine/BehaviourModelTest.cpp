@@ -29,7 +29,6 @@ TEST(BehaviourModel, MomentsRunInFrameOrderWithFirstActiveBeforeTheFirstFrame) {
     EXPECT_TRUE(linesOf(*g, "off ").empty()) << "an inactive object's behaviours get no moment";
 
     g->log().clear();
-    g->find("B1");
     GameObject* off = nullptr;
     g->forEachObject([&](GameObject& o) { if (o.name() == "Off") off = &o; });
     ASSERT_NE(off, nullptr);

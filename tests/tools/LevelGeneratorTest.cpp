@@ -83,9 +83,11 @@ TEST(LevelGenerator, EveryGeneratedLevelOnDiskHasASolutionThatAFingerCanPlay) {
         std::ifstream f(gameAssets() + "/solutions/" + std::to_string(level) + ".txt");
         ASSERT_TRUE(f) << "level " << level << " has no solution";
         InputScript s = InputScript::load(gameAssets() + "/solutions/" + std::to_string(level) + ".txt");
-        for (const InputEvent& e : s.events())
-            if (e.kind == InputEvent::Kind::Move || e.kind == InputEvent::Kind::Press)
+        for (const InputEvent& e : s.events()) {
+            if (e.kind == InputEvent::Kind::Move || e.kind == InputEvent::Kind::Press) {
                 EXPECT_TRUE(pullEndsOnScreen(e.world, Vec2{})) << "level " << level << ": the pointer leaves the screen";
+            }
+        }
     }
     EXPECT_GT(generated, 250);
 }

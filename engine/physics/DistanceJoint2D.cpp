@@ -22,11 +22,7 @@ void DistanceJoint2D::configure(const Bodies& b) {
 
 b2Joint* DistanceJoint2D::createJoint(b2World& world, const Bodies& b) {
     b2DistanceJointDef d;
-    d.bodyA = b.connected;
-    d.bodyB = b.own;
-    d.localAnchorA = {b.localAnchorConnected.x, b.localAnchorConnected.y};
-    d.localAnchorB = {b.localAnchorOwn.x, b.localAnchorOwn.y};
-    d.collideConnected = enableCollision();
+    fillDef(d, b);
     d.length = std::max(distance_, b2_linearSlop);
     auto* j = static_cast<b2DistanceJoint*>(world.CreateJoint(&d));
     tune(j, distance_, maxDistanceOnly_);

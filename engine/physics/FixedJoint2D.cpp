@@ -9,12 +9,8 @@ namespace pf {
 
 b2Joint* FixedJoint2D::createJoint(b2World& world, const Bodies& b) {
     b2WeldJointDef d;
-    d.bodyA = b.connected;
-    d.bodyB = b.own;
-    d.localAnchorA = {b.localAnchorConnected.x, b.localAnchorConnected.y};
-    d.localAnchorB = {b.localAnchorOwn.x, b.localAnchorOwn.y};
+    fillDef(d, b);
     d.referenceAngle = b.own->GetAngle() - b.connected->GetAngle();
-    d.collideConnected = enableCollision();
     if (frequency_ > 0)
         b2AngularStiffness(d.stiffness, d.damping, frequency_, dampingRatio_, d.bodyA, d.bodyB);
     return world.CreateJoint(&d);

@@ -15,12 +15,8 @@ b2RevoluteJoint* revolute(b2Joint* j) {
 
 b2Joint* HingeJoint2D::createJoint(b2World& world, const Bodies& b) {
     b2RevoluteJointDef d;
-    d.bodyA = b.connected;
-    d.bodyB = b.own;
-    d.localAnchorA = {b.localAnchorConnected.x, b.localAnchorConnected.y};
-    d.localAnchorB = {b.localAnchorOwn.x, b.localAnchorOwn.y};
+    fillDef(d, b);
     d.referenceAngle = b.own->GetAngle() - b.connected->GetAngle();
-    d.collideConnected = enableCollision();
     d.enableLimit = useLimits_;
     d.lowerAngle = lowerAngle_ * kDeg2Rad;
     d.upperAngle = upperAngle_ * kDeg2Rad;

@@ -56,6 +56,15 @@ class Joint2D : public Component {
     };
     /// Makes the Box2D joint (the own body is body B, the connected one body A).
     virtual b2Joint* createJoint(b2World& world, const Bodies& b) = 0;
+    /// What every Box2D joint definition takes from us: the two bodies, their anchors, whether they collide.
+    template <class Def>
+    void fillDef(Def& d, const Bodies& b) const {
+        d.bodyA = b.connected;
+        d.bodyB = b.own;
+        d.localAnchorA.Set(b.localAnchorConnected.x, b.localAnchorConnected.y);
+        d.localAnchorB.Set(b.localAnchorOwn.x, b.localAnchorOwn.y);
+        d.collideConnected = enableCollision();
+    }
 
   protected:
     void onActiveChanged(bool active) override;

@@ -54,11 +54,7 @@ b2Joint* SpringJoint2D::createJoint(b2World& world, const Bodies& b) {
         return j;
     }
     b2DistanceJointDef d;
-    d.bodyA = b.connected;
-    d.bodyB = b.own;
-    d.localAnchorA = {b.localAnchorConnected.x, b.localAnchorConnected.y};
-    d.localAnchorB = {b.localAnchorOwn.x, b.localAnchorOwn.y};
-    d.collideConnected = enableCollision();
+    fillDef(d, b);
     d.length = std::max(distance_, b2_linearSlop);
     auto* j = static_cast<b2DistanceJoint*>(world.CreateJoint(&d));
     tune(j, distance_, frequency_, dampingRatio_);

@@ -231,6 +231,18 @@ Solution solveLevel(const Registry& r, const SolverOptions& o) {
         std::vector<Candidate> usable;
         for (const Candidate& c : cands)
             if (allowed(from, c.pull)) usable.push_back(c);
+        if (o.allowPull) {
+            // A finger pulling as far as the screen lets it: the longest allowed pull in each direction.
+            for (double tap : tapDelays)
+                for (int a = -10; a <= 85; a += 5) {
+                    float rad = static_cast<float>(a) * kDeg2Rad;
+                    Vec2 dir{-std::cos(rad), -std::sin(rad)};
+                    if (allowed(from, dir * 3.0f) || !allowed(from, dir * 0.9f)) continue;
+                    float lo = 0.9f, hi = 3.0f;
+                    for (int i = 0; i < 20; ++i) (allowed(from, dir * ((lo + hi) / 2)) ? lo : hi) = (lo + hi) / 2;
+                    usable.push_back({dir * (lo * 0.995f), tap});
+                }
+        }
         if (usable.empty()) break;
         std::vector<Trial> trials = evaluate(shots, readyAt, from, usable);
         std::vector<size_t> order(usable.size());

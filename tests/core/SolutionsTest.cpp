@@ -5,6 +5,7 @@
 
 #include "app/LevelPlay.h"
 #include "engine/audio/AudioSystem.h"
+#include "tools/LevelSolver.h"
 #include "app/Startup.h"
 #include "tests/TestGame.h"
 
@@ -66,7 +67,11 @@ TEST_P(TeachingLevels, TheWinningReplayGoesThroughTheMechanismCleanly) {
         for (auto& c : o.components()) found += c->typeInfo() && c->typeInfo()->name == k.mechanism;
     });
     EXPECT_GT(found, 0) << "level " << k.level << " has no " << k.mechanism;
-    LevelOutcome out = playLevel(*g, InputScript::load(gameAssets() + "/solutions/" + k.level + ".txt"), 60);
+    InputScript script = InputScript::load(gameAssets() + "/solutions/" + k.level + ".txt");
+    for (const InputEvent& e : script.events())
+        if (e.kind == InputEvent::Kind::Press || e.kind == InputEvent::Kind::Move)
+            EXPECT_TRUE(pullEndsOnScreen(e.world, Vec2{})) << "a finger could not follow the line " << e.line;
+    LevelOutcome out = playLevel(*g, script, 60);
     EXPECT_TRUE(out.won);
     if (*k.heard) {
         auto played = g->audio().played();

@@ -45,6 +45,16 @@ inline void runFrames(Game& g, int n, float dt = 1.0f / 60.0f) {
     }
 }
 
+/// A press and release of the primary pointer at a world point, in two frames.
+inline void tapWorld(Game& g, Vec2 world) {
+    g.input().beginFrame();
+    g.input().pointerDown(g.worldToScreen(Vec3(world)));
+    g.frame(1 / 60.0f);
+    g.input().beginFrame();
+    g.input().pointerUp(g.worldToScreen(Vec3(world)));
+    g.frame(1 / 60.0f);
+}
+
 inline void runSeconds(Game& g, double s, float dt = 1.0f / 60.0f) { runFrames(g, static_cast<int>(s / dt + 0.5), dt); }
 
 } // namespace pf::test

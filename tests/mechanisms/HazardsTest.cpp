@@ -54,14 +54,7 @@ protected:
         rb->setVelocity(velocity);
         rb->setGravityScale(gravityScale);
     }
-    void tap(Vec2 world) {
-        game->input().beginFrame();
-        game->input().pointerDown(game->worldToScreen(Vec3(world)));
-        game->frame(1 / 60.0f);
-        game->input().beginFrame();
-        game->input().pointerUp(game->worldToScreen(Vec3(world)));
-        game->frame(1 / 60.0f);
-    }
+    void tap(Vec2 world) { tapWorld(*game, world); }
     /// Sends a body out through the right-hand side of the boundary; returns once the boundary saw it go.
     void pushOut(GameObject& o) {
         auto* rb = o.getComponent<Rigidbody2D>();

@@ -194,14 +194,7 @@ protected:
         load("mech_parts.json");
         runFrames(*game, 2);
     }
-    void tap(Vec2 world) {
-        game->input().beginFrame();
-        game->input().pointerDown(game->worldToScreen(Vec3(world)));
-        game->frame(1 / 60.0f);
-        game->input().beginFrame();
-        game->input().pointerUp(game->worldToScreen(Vec3(world)));
-        game->frame(1 / 60.0f);
-    }
+    void tap(Vec2 world) { tapWorld(*game, world); }
 };
 
 TEST_F(Parts, EveryTapOnAFlipperPushesAgain) {

@@ -330,7 +330,6 @@ void Game::forEachBehaviour(F&& f) {
 }
 
 void Game::frame(float dt) {
-    inFrame_ = true;
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.time += time_.deltaTime;
@@ -355,7 +354,6 @@ void Game::frame(float dt) {
     }
     captureRequests_.clear();
     endOfFrame();
-    inFrame_ = false;
 }
 
 void Game::runFixedSteps() {

@@ -317,12 +317,10 @@ private:
     int sceneIndex_ = -1;
     std::string pendingScene_;
     std::shared_ptr<AsyncSceneLoad> asyncLoad_;
-    std::unique_ptr<SceneDef> asyncDef_;
 
     FrameDrawer* drawer_ = nullptr;
     std::vector<std::string> captureRequests_;
     bool quitRequested_ = false;
-    bool inFrame_ = false;
     std::map<std::type_index, std::shared_ptr<void>> caches_;
     // Last, so it goes first: the ad SDK's worker is joined before anything its handlers could write to.
     std::unique_ptr<Platform> platform_;

@@ -68,9 +68,11 @@ TEST_P(TeachingLevels, TheWinningReplayGoesThroughTheMechanismCleanly) {
     });
     EXPECT_GT(found, 0) << "level " << k.level << " has no " << k.mechanism;
     InputScript script = InputScript::load(gameAssets() + "/solutions/" + k.level + ".txt");
-    for (const InputEvent& e : script.events())
-        if (e.kind == InputEvent::Kind::Press || e.kind == InputEvent::Kind::Move)
+    for (const InputEvent& e : script.events()) {
+        if (e.kind == InputEvent::Kind::Press || e.kind == InputEvent::Kind::Move) {
             EXPECT_TRUE(pullEndsOnScreen(e.world, Vec2{})) << "a finger could not follow the line " << e.line;
+        }
+    }
     LevelOutcome out = playLevel(*g, script, 60);
     EXPECT_TRUE(out.won);
     if (*k.heard) {

@@ -549,6 +549,7 @@ void Game::unloadScene() {
     std::erase(behaviours_, nullptr);
     std::erase(tickers_, nullptr);
     std::erase_if(destroyQueue_, [&](auto& d) { return !live_.count(d.id); });
+    physics_->startAfresh();
 }
 
 void Game::applySceneDef(const SceneDef& def) {

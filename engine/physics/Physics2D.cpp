@@ -514,6 +514,19 @@ struct Physics2D::Impl {
 Physics2D::Physics2D(Game& game) : impl_(std::make_unique<Impl>(game)) {}
 Physics2D::~Physics2D() = default;
 
+void Physics2D::startAfresh() {
+    const Impl& old = *impl_;
+    if (!old.bodies.empty() || !old.colliders.empty() || !old.joints.empty() || !old.effectors.empty() ||
+        !old.bodies3d.empty())
+        return;
+    auto fresh = std::make_unique<Impl>(old.game);
+    fresh->world.SetGravity(old.world.GetGravity());
+    fresh->steps = old.steps;
+    fresh->lastDt = old.lastDt;
+    fresh->syncedSerial = old.syncedSerial;
+    impl_ = std::move(fresh);
+}
+
 void Physics2D::setGravity(Vec2 g) {
     impl_->world.SetGravity(toB2(g));
     for (Rigidbody2D* rb : impl_->bodies)

@@ -28,6 +28,12 @@ class Physics2D {
     Physics2D(const Physics2D&) = delete;
     Physics2D& operator=(const Physics2D&) = delete;
 
+    /// After a scene load has taken everything physical away: a fresh Box2D world, as a new game has.
+    /// The old one keeps the traces of what it held (proxy ids in its broad-phase tree, and with them
+    /// the order in which contacts are found and solved), so a level played again after a restart would
+    /// not play out as it does from a fresh start. Nothing happens while a body, collider, joint or
+    /// force zone is still registered (a survivor of the load keeps the world it lives in).
+    void startAfresh();
     void setGravity(Vec2 g);
     [[nodiscard]] Vec2 gravity() const;
     /// One fixed step: bodies follow poses written by code, force zones push, the world steps (8

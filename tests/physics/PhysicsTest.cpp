@@ -452,6 +452,56 @@ TEST(Physics, RefusedValuesStopTheLoadNamingObjectAndKey) {
     }
 }
 
+// ---- scene loads ----
+
+/// A ball thrown into a pyramid of boxes on physics_drop's ground: where everything is a while later.
+/// Many contacts at once, so the order in which the world finds and solves them shows.
+std::vector<Vec3> pyramidResult(Game& g) {
+    g.loadSceneFileNow(fixture("scenes/physics_drop.json"));
+    std::vector<GameObject*> boxes;
+    for (int row = 0; row < 4; ++row)
+        for (int i = 0; i < 4 - row; ++i) {
+            GameObject& b = g.createObject("Box");
+            b.setPosition({0.5f + static_cast<float>(i) * 0.42f + static_cast<float>(row) * 0.21f,
+                           0.2f + static_cast<float>(row) * 0.41f, 0});
+            b.addComponent<Rigidbody2D>();
+            b.addComponent<BoxCollider2D>().setSize({0.4f, 0.4f});
+            boxes.push_back(&b);
+        }
+    runSeconds(g, 0.5);
+    object(g, "Ball").getComponent<Rigidbody2D>()->setVelocity({6, -1});
+    runSeconds(g, 2);
+    std::vector<Vec3> at;
+    for (GameObject* b : boxes)
+        at.push_back(b->position());
+    return at;
+}
+
+TEST(Physics, ASceneLoadedAgainPlaysOutAsInAFreshGameWhateverTheWorldHeldBefore) {
+    auto fresh = makeGame();
+    std::vector<Vec3> expected = pyramidResult(*fresh);
+    auto used = makeGame();
+    used->loadSceneFileNow(fixture("scenes/physics_joints.json"));
+    runSeconds(*used, 1);
+    pyramidResult(*used);
+    EXPECT_EQ(pyramidResult(*used), expected);
+}
+
+TEST(Physics, ABodyThatSurvivesASceneLoadKeepsMovingInItsWorld) {
+    auto g = scene("physics_drop");
+    GameObject& keeper = g->createObject("Keeper");
+    keeper.setPosition({3, 4, 0});
+    keeper.addComponent<Rigidbody2D>();
+    keeper.addComponent<CircleCollider2D>();
+    g->dontDestroyOnLoad(keeper);
+    runSeconds(*g, 0.5);
+    float before = keeper.position().y;
+    g->loadSceneFileNow(fixture("scenes/physics_drop.json"));
+    runSeconds(*g, 0.5);
+    EXPECT_LT(keeper.position().y, before - 1);
+    EXPECT_EQ(g->physics().bodyCount(), 2u);
+}
+
 // ---- 3D body ----
 
 TEST(Physics, Body3DFallsWithTheGameGravityAndTakesImpulses) {

@@ -36,6 +36,7 @@ int runHeadless(const RunOptions& o) {
     GameOptions go;
     if (!o.assetsDir.empty()) go.assetsDir = o.assetsDir;
     go.seed = o.seed;
+    go.noAds = o.noAds;
     try {
         go.settingsPath = settingsPathFor(o.dataDir);
         go.dataDir = std::filesystem::path(go.settingsPath).parent_path().string();

@@ -12,6 +12,7 @@ struct RunOptions {
     std::string inputFile;
     int fps = 60;
     uint64_t seed = 1;
+    bool noAds = false;     ///< the ad stand-in fills nothing
     std::string dataDir;    ///< empty: the per-user data folder
     std::string screenshot; ///< PNG path
     std::optional<double> screenshotAt;

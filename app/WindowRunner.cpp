@@ -122,6 +122,7 @@ int runWindow(const RunOptions& o) {
     GameOptions go;
     if (!o.assetsDir.empty()) go.assetsDir = o.assetsDir;
     go.seed = o.seed;
+    go.noAds = o.noAds;
     go.screenWidth = kWindowWidth;
     go.screenHeight = kWindowHeight;
     std::unique_ptr<Game> game;
@@ -163,6 +164,7 @@ int runWindow(const RunOptions& o) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
     bool adPress = false; // the press being held went to an ad, so its release does too
+    bool adBackKey = false; // likewise the back key that closed a card
     while (running && !game->quitRequested()) {
         Input& in = game->input();
         in.beginFrame();
@@ -194,10 +196,16 @@ int runWindow(const RunOptions& o) {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (Key k; !e.key.repeat && keyOf(e.key.keysym.sym, k)) in.keyDown(k);
+                if (Key k; !e.key.repeat && keyOf(e.key.keysym.sym, k)) {
+                    if (k == Key::Escape && !in.keyHeld(k) && AdOverlay::takesBackKey(*game)) adBackKey = true;
+                    else if (!(k == Key::Escape && adBackKey)) in.keyDown(k);
+                }
                 break;
             case SDL_KEYUP:
-                if (Key k; keyOf(e.key.keysym.sym, k)) in.keyUp(k);
+                if (Key k; keyOf(e.key.keysym.sym, k)) {
+                    if (k == Key::Escape && adBackKey) adBackKey = false;
+                    else in.keyUp(k);
+                }
                 break;
             default:
                 break;

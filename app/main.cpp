@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     app.add_option("--input", o.inputFile, "timed pointer and key events (docs/input-script.md)")->check(CLI::ExistingFile);
     app.add_option("--fps", o.fps, "frames per second of game time in headless runs")->check(CLI::Range(1, 1000));
     app.add_option("--seed", o.seed, "seed of the random source");
+    app.add_flag("--no-ads", o.noAds, "the ad stand-in has no fill: no banner, no full-screen ads");
     app.add_option("--data-dir", o.dataDir, "folder of the saved settings (default: the per-user data folder)");
     app.add_option("--screenshot", screenshot, "write the last frame (or the one at @SECONDS) as a PNG: PNG[@SECONDS]");
     app.add_option("--assets", o.assetsDir, "the assets folder (default: the one the game was built with)");

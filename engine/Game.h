@@ -34,6 +34,8 @@ struct GameOptions {
     /// temporary folder that goes away with the game.
     std::string dataDir;
     uint64_t seed = 1;
+    /// The ad stand-in has no fill at all: the game's ad calls are made as ever, nothing shows.
+    bool noAds = false;
     int screenWidth = 540;
     int screenHeight = 960;
 };

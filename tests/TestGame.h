@@ -8,6 +8,7 @@
 #include "app/GameBehaviours.h"
 #include "engine/Game.h"
 #include "engine/Registry.h"
+#include "engine/platform/AdSdk.h"
 #include "tests/TestBehaviours.h"
 
 namespace pf::test {
@@ -21,6 +22,17 @@ inline const Registry& registry() {
         return reg;
     }();
     return r;
+}
+
+/// The SDK stand-in with fill for every load at any time (no frequency cap), for the suites that test
+/// loading and showing themselves.
+inline AdSdk& everyLoadFills(AdSdk& sdk) {
+    AdSettings s = sdk.settings();
+    s.interstitialGraceSeconds = 0;
+    s.interstitialSpacingSeconds = 0;
+    s.interstitialAfterSavedKey.clear();
+    sdk.setSettings(s);
+    return sdk;
 }
 
 /// The game's own assets folder.

@@ -66,6 +66,11 @@ void AdSdk::setFailure(bool fail, std::string message) {
     settings_.failureMessage = std::move(message);
 }
 
+void AdSdk::setSavedSettingReader(std::function<int(const std::string&)> read) {
+    std::lock_guard lock(mutex_);
+    readSaved_ = std::move(read);
+}
+
 // ---- the clock and the worker --------------------------------------------------------------------------
 
 double AdSdk::now() const {
@@ -166,10 +171,14 @@ void AdSdk::load(uint64_t id, const AdRequest& request, const std::string* adUni
     s.loaded = false;
     uint64_t serial = ++s.loadSerial;
     const double delay = settings_.loadDelaySeconds;
+    const std::string& key = settings_.interstitialAfterSavedKey;
+    const bool earned = key.empty() || !readSaved_ || readSaved_(key) != 0;
     if (s.adUnitId.empty())
         post(id, AdEventKind::FailedToLoad, delay, serial, "Invalid request: the ad unit id is empty");
     else if (settings_.failLoads)
         post(id, AdEventKind::FailedToLoad, delay, serial, settings_.failureMessage);
+    else if (!rhythm_.fills(settings_, s.kind, now_ + delay, earned))
+        post(id, AdEventKind::FailedToLoad, delay, serial, "No fill");
     else
         post(id, AdEventKind::Loaded, delay, serial);
 }
@@ -195,6 +204,7 @@ void AdSdk::show(uint64_t id, const char* op) {
     s.loaded = false;
     if (card_ && card_->unit != id) post(card_->unit, AdEventKind::Closed, 0);
     card_ = Card{s.kind, id, now_};
+    if (s.kind == AdKind::Interstitial) rhythm_.interstitialShown(now_);
     post(id, AdEventKind::Opening, 0);
     if (s.kind == AdKind::RewardedVideo) post(id, AdEventKind::Started, 0);
 }

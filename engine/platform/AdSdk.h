@@ -1,6 +1,7 @@
 #pragma once
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/AdCall.h"
+#include "engine/platform/AdFillRhythm.h"
 #include "engine/platform/AdRequest.h"
 #include "engine/platform/AdSettings.h"
 #include "engine/platform/AdUnit.h"
@@ -46,6 +48,9 @@ public:
     void setLoadDelay(double seconds);
     /// Makes every later load fail (with `message`) or succeed again.
     void setFailure(bool fail, std::string message = "No fill");
+    /// How the SDK reads the saved setting named by AdSettings::interstitialAfterSavedKey (on the
+    /// game's thread, during a load call). Without one that condition is taken as met.
+    void setSavedSettingReader(std::function<int(const std::string&)> read);
 
     /// The one rewarded-video object of this SDK; every caller gets the same one.
     [[nodiscard]] RewardBasedVideoAd& rewardBasedVideo() { return *rewarded_; }
@@ -124,6 +129,8 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     AdSettings settings_;
+    AdFillRhythm rhythm_;
+    std::function<int(const std::string&)> readSaved_;
     bool initialized_ = false;
     std::string appId_;
     double now_ = 0;

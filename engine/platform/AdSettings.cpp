@@ -20,6 +20,10 @@ std::string AdSettings::loadFile(const std::string& path) {
     f.add("rewardType", rewardType);
     f.add("rewardAmount", rewardAmount, 0);
     f.add("rewardedVideoSeconds", rewardedVideoSeconds, 0);
+    f.add("fill", fill);
+    f.add("interstitialGraceSeconds", interstitialGraceSeconds, 0);
+    f.add("interstitialAfterSavedKey", interstitialAfterSavedKey);
+    f.add("interstitialSpacingSeconds", interstitialSpacingSeconds, 0);
     return f.read(path);
 }
 

@@ -28,6 +28,17 @@ struct AdSettings {
     /// How long a rewarded video must stay on screen before closing it grants the reward.
     double rewardedVideoSeconds = 0;
 
+    // Fill, as a network with a frequency cap decides it (a load without fill fails with "No fill").
+    /// Off: no load of any kind fills (`--no-ads`).
+    bool fill = true;
+    /// No interstitial fills this many seconds into a run...
+    double interstitialGraceSeconds = 120;
+    /// ...nor while this saved setting reads 0 (the game writes 1 under "1" when level 1 is won; "" for
+    /// no such condition)...
+    std::string interstitialAfterSavedKey = "1";
+    /// ...nor sooner than this after the last one went up.
+    double interstitialSpacingSeconds = 180;
+
     /// Overrides from a JSON file; a missing file changes nothing. Returns "" or what is wrong with the
     /// file (naming it and the key), in which case no setting changes.
     [[nodiscard]] std::string loadFile(const std::string& path);

@@ -30,7 +30,9 @@ AdSdk& Platform::ads() {
         if (std::string path = configFile(storage_, "ads.json"); !path.empty())
             if (std::string err = s.loadFile(path); !err.empty())
                 game_.reportError(err + "; the default ad settings are used");
+        if (game_.options().noAds) s.fill = false;
         ads_ = std::make_unique<AdSdk>(std::move(s));
+        ads_->setSavedSettingReader([this](const std::string& key) { return game_.settings().getInt(key); });
     }
     return *ads_;
 }

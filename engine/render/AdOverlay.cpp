@@ -34,6 +34,20 @@ void AdOverlay::draw(Game& game, int w, int h) {
     }
 }
 
+bool AdOverlay::takesBackKey(Game& game) {
+    if (!game.platform().hasAds()) return false;
+    AdSdk& ads = game.ads();
+    if (ads.rewardedVideoShowing()) {
+        ads.closeRewardedVideo();
+        return true;
+    }
+    if (ads.interstitialShowing()) {
+        ads.closeInterstitial();
+        return true;
+    }
+    return false;
+}
+
 bool AdOverlay::takesPress(Game& game, Vec2 screen) {
     if (!game.platform().hasAds()) return false;
     AdSdk& ads = game.ads();

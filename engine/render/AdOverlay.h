@@ -17,6 +17,9 @@ public:
     /// A press at a game-screen point (origin bottom left) that the ads take: a card closes, a
     /// banner is clicked. The game then does not see the press.
     static bool takesPress(Game& game, Vec2 screen);
+    /// The back key while a card is up closes the card, as a phone's back button does; the game then
+    /// does not see the key.
+    static bool takesBackKey(Game& game);
 
 private:
     Painter& painter_;

@@ -27,7 +27,7 @@ struct AdGame {
     std::unique_ptr<Game> game = makeGame();
     AdService* service = nullptr;
     explicit AdGame(double delay = 10) {
-        game->ads().setLoadDelay(delay);
+        everyLoadFills(game->ads()).setLoadDelay(delay);
         service = &game->createObject("Ad Service").addComponent<AdService>();
         runFrames(*game, 1);
     }

@@ -49,7 +49,7 @@ void logAll(RewardBasedVideoAd& ad, Log& log, const std::string& name) {
 
 TEST(AdSdkTest, InterstitialLoadedArrivesAfterTheDelayFromTheWorkerThreadAsOneWholeLine) {
     auto game = makeGame();
-    AdSdk& sdk = game->ads();
+    AdSdk& sdk = test::everyLoadFills(game->ads());
     sdk.setLoadDelay(0.5);
     InterstitialAd ad(sdk, "ca-app-pub-3940256099942544/1033173712");
     std::thread::id raisedOn;
@@ -76,7 +76,7 @@ TEST(AdSdkTest, InterstitialLoadedArrivesAfterTheDelayFromTheWorkerThreadAsOneWh
 TEST(AdSdkTest, EventsLandInTheSameFrameOnEveryRun) {
     auto run = [] {
         auto game = makeGame();
-        AdSdk& sdk = game->ads();
+        AdSdk& sdk = test::everyLoadFills(game->ads());
         sdk.setLoadDelay(0.25);
         InterstitialAd inter(sdk, "i");
         BannerView banner(sdk, "b", AdSize::SmartBanner, AdPosition::Bottom);
@@ -128,7 +128,7 @@ class AdSdkEveryKind : public ::testing::TestWithParam<Kind> {};
 
 TEST_P(AdSdkEveryKind, ForcedFailureGivesTheFailedEventWithItsMessageAndLoadsAgainOnceLifted) {
     auto game = makeGame();
-    AdSdk& sdk = game->ads();
+    AdSdk& sdk = test::everyLoadFills(game->ads());
     sdk.setLoadDelay(0);
     sdk.setFailure(true, "Network Error");
     AnyAd ad(sdk, GetParam(), game->log());
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(AdSdk, AdSdkEveryKind, ::testing::Values(Kind::Banner, 
 
 TEST(AdSdkTest, AnEmptyAdUnitIdFailsAsAnInvalidRequest) {
     auto game = makeGame();
-    AdSdk& sdk = game->ads();
+    AdSdk& sdk = test::everyLoadFills(game->ads());
     sdk.setLoadDelay(0);
     InterstitialAd ad(sdk, "");
     logAll(ad, game->log(), "ad");
@@ -166,7 +166,7 @@ TEST(AdSdkTest, AnEmptyAdUnitIdFailsAsAnInvalidRequest) {
 
 TEST(AdSdkTest, ShowingAnInterstitialBeforeItHasLoadedDoesNothing) {
     auto game = makeGame();
-    AdSdk& sdk = game->ads();
+    AdSdk& sdk = test::everyLoadFills(game->ads());
     sdk.setLoadDelay(0.5);
     InterstitialAd ad(sdk, "i");
     logAll(ad, game->log(), "ad");
@@ -191,7 +191,7 @@ TEST(AdSdkTest, ShowingAnInterstitialBeforeItHasLoadedDoesNothing) {
 
 TEST(AdSdkTest, DestroyedAdsRaiseNothingMoreButACardOnScreenStaysUntilClosed) {
     auto game = makeGame();
-    AdSdk& sdk = game->ads();
+    AdSdk& sdk = test::everyLoadFills(game->ads());
     sdk.setLoadDelay(0.2);
     auto pending = std::make_unique<InterstitialAd>(sdk, "i");
     auto dropped = std::make_unique<BannerView>(sdk, "b", AdSize::SmartBanner, AdPosition::Bottom);
@@ -225,7 +225,7 @@ TEST(AdSdkTest, DestroyedAdsRaiseNothingMoreButACardOnScreenStaysUntilClosed) {
 
 TEST(AdSdkTest, TheRewardedVideoObjectIsSharedAndEverySubscriptionHearsEachEvent) {
     auto game = makeGame();
-    AdSdk& sdk = game->ads();
+    AdSdk& sdk = test::everyLoadFills(game->ads());
     sdk.setLoadDelay(0.1);
     RewardBasedVideoAd& first = sdk.rewardBasedVideo();
     RewardBasedVideoAd& second = game->ads().rewardBasedVideo();
@@ -253,7 +253,7 @@ TEST(AdSdkTest, TheRewardedVideoObjectIsSharedAndEverySubscriptionHearsEachEvent
 
 TEST(AdSdkTest, ARewardedVideoClosedTooEarlyGrantsNoReward) {
     auto game = makeGame();
-    AdSdk& sdk = game->ads();
+    AdSdk& sdk = test::everyLoadFills(game->ads());
     AdSettings s = sdk.settings();
     s.loadDelaySeconds = 0;
     s.rewardedVideoSeconds = 5;
@@ -276,7 +276,7 @@ TEST(AdSdkTest, ARewardedVideoClosedTooEarlyGrantsNoReward) {
 
 TEST(AdSdkTest, ABannerIsOnScreenOnceLoadedUntilHiddenOrDestroyed) {
     auto game = makeGame();
-    AdSdk& sdk = game->ads();
+    AdSdk& sdk = test::everyLoadFills(game->ads());
     sdk.setLoadDelay(0.1);
     BannerView banner(sdk, "b", AdSize::SmartBanner, AdPosition::Bottom);
     logAll(banner, game->log(), "banner");
@@ -299,7 +299,7 @@ TEST(AdSdkTest, ABannerIsOnScreenOnceLoadedUntilHiddenOrDestroyed) {
 
 TEST(AdSdkTest, EveryCallIsRecordedInOrderWithItsRequest) {
     auto game = makeGame();
-    AdSdk& sdk = game->ads();
+    AdSdk& sdk = test::everyLoadFills(game->ads());
     sdk.initialize("app");
     BannerView banner(sdk, "b", AdSize::SmartBanner, AdPosition::Bottom);
     banner.load(gameRequest());
@@ -335,7 +335,7 @@ public:
     std::unique_ptr<BannerView> banner;
     std::unique_ptr<InterstitialAd> interstitial;
     void start() override {
-        AdSdk& sdk = game().ads();
+        AdSdk& sdk = test::everyLoadFills(game().ads());
         sdk.setLoadDelay(delay);
         banner = std::make_unique<BannerView>(sdk, "b", AdSize::SmartBanner, AdPosition::Bottom);
         interstitial = std::make_unique<InterstitialAd>(sdk, "i");
@@ -366,7 +366,7 @@ TEST(AdSdkTest, GamesOnManyThreadsEachHearOnlyTheirOwnAds) {
     for (int i = 0; i < kGames; ++i)
         threads.emplace_back([i, &logs] {
             auto game = makeGame();
-            AdSdk& sdk = game->ads();
+            AdSdk& sdk = test::everyLoadFills(game->ads());
             sdk.setLoadDelay(0.05 * i);
             for (int round = 0; round < 20; ++round) {
                 InterstitialAd ad(sdk, "i");

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include "app/GameBehaviours.h"
 #include "app/Startup.h"
+#include "app/UserFolders.h"
 #include "engine/Game.h"
 #include "engine/InputScript.h"
 #include "engine/SceneLoader.h"
@@ -17,16 +17,7 @@
 namespace pf {
 
 std::string settingsPathFor(const std::string& dataDir) {
-    std::string dir = dataDir;
-    if (dir.empty()) {
-        char* pref = SDL_GetPrefPath("pinfall", "pinfall");
-        if (pref) {
-            dir = pref;
-            SDL_free(pref);
-        } else {
-            dir = ".";
-        }
-    }
+    const std::string dir = dataDir.empty() ? userDataDir() : dataDir;
     return (std::filesystem::path(dir) / "settings.db").string();
 }
 

@@ -4,12 +4,15 @@
 #include <CLI/CLI.hpp>
 
 #include "app/HeadlessRunner.h"
+#include "app/UserFolders.h"
 #include "app/WindowRunner.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Pinfall: pull the ball back, let go, knock every pin down.\n"
                  "Without --headless the game opens in a window."};
+    app.set_version_flag("--version", "pinfall " PINFALL_VERSION);
     pf::RunOptions o;
+    o.assetsDir = pf::defaultAssetsDir();
     bool headless = false;
     std::string screenshot;
     app.add_flag("--headless", headless, "run without a window or sound device, at a fixed frame time");
@@ -23,7 +26,7 @@ int main(int argc, char** argv) {
     app.add_flag("--no-ads", o.noAds, "the ad stand-in has no fill: no banner, no full-screen ads");
     app.add_option("--data-dir", o.dataDir, "folder of the saved settings (default: the per-user data folder)");
     app.add_option("--screenshot", screenshot, "write the last frame (or the one at @SECONDS) as a PNG: PNG[@SECONDS]");
-    app.add_option("--assets", o.assetsDir, "the assets folder (default: the one the game was built with)");
+    app.add_option("--assets", o.assetsDir, "the assets folder")->capture_default_str();
     file->excludes(app.get_option("--scene"));
     CLI11_PARSE(app, argc, argv);
 

@@ -8,7 +8,16 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
 )
-if [ "${1:-}" = "--play-tools" ] || [ "${WITH_XVFB:-0}" = 1 ]; then
+play_tools=${WITH_XVFB:-0}
+for arg in "$@"; do
+  case "$arg" in
+    --play-tools) play_tools=1 ;;
+    # Making and checking the Debian package (scripts/package.sh).
+    --package-tools) packages+=(file lintian appstream desktop-file-utils) ;;
+    *) echo "usage: $0 [--play-tools] [--package-tools]" >&2; exit 2 ;;
+  esac
+done
+if [ "$play_tools" = 1 ]; then
   packages+=(xvfb xdotool x11-apps imagemagick)
 fi
 sudo_cmd=()

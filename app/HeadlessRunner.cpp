@@ -53,7 +53,6 @@ int runHeadless(const RunOptions& o) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 2;
     }
-    if (!game->settings().notice().empty()) std::fprintf(stderr, "warning: %s\n", game->settings().notice().c_str());
     game->log().setSink([](const std::string& line) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);

@@ -47,7 +47,11 @@ void LevelSelctionCanvas::ParticularLevel() {
 void LevelSelctionCanvas::GoToLevel(const std::string& levelNumber) { game().loadScene(levelNumber); }
 
 void LevelSelctionCanvas::UnlockAll() {
-    for (int i = 0; i < kLevels; ++i) game().settings().setInt(std::to_string(i), 1);
+    {
+        // One transaction: a kill part-way leaves every level as it was or every level open.
+        auto batch = game().settings().batch();
+        for (int i = 0; i < kLevels; ++i) game().settings().setInt(std::to_string(i), 1);
+    }
     game().log().write("AllUnlocked");
 }
 

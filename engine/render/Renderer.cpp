@@ -10,6 +10,7 @@
 #include "engine/render/AdOverlay.h"
 #include "engine/render/CanvasDrawer.h"
 #include "engine/render/Painter.h"
+#include "engine/render/StoreNotice.h"
 #include "engine/render/WorldDrawer.h"
 
 namespace pf {
@@ -67,6 +68,7 @@ void Renderer::makeDrawers() {
     world_ = std::make_unique<WorldDrawer>(*painter_);
     canvases_ = std::make_unique<CanvasDrawer>(*painter_);
     if (window_) ads_ = std::make_unique<AdOverlay>(*painter_);
+    storeNotice_ = std::make_unique<StoreNotice>(*painter_);
 }
 
 void Renderer::setViewport(int x, int y, int w, int h) {
@@ -125,6 +127,7 @@ void Renderer::drawFrame(Game& game) {
     world_->draw(game);
     canvases_->draw(game);
     if (ads_) ads_->draw(game, viewW_, viewH_);
+    storeNotice_->draw(game, viewW_, viewH_);
     painter_->endFrame();
 }
 

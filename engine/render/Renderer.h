@@ -13,6 +13,7 @@ namespace pf {
 class AdOverlay;
 class CanvasDrawer;
 class Painter;
+class StoreNotice;
 class WorldDrawer;
 
 /// Draws the game with an SDL_Renderer: the world through the main camera (parts in sortingOrder, ties
@@ -57,6 +58,7 @@ class Renderer : public FrameDrawer {
     std::unique_ptr<WorldDrawer> world_;
     std::unique_ptr<CanvasDrawer> canvases_;
     std::unique_ptr<AdOverlay> ads_; // window mode only
+    std::unique_ptr<StoreNotice> storeNotice_;
 };
 
 } // namespace pf

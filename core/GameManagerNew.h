@@ -19,6 +19,13 @@ public:
     bool stop = false;
     bool mainMenu = false;
     Ref<ButtonCanvas> buttonCanvas;
+    /// Longest wait, once the balls have run out, for pins that are still falling or rocking: one of
+    /// them may yet go down and win the level.
+    float settleTime = 3;
+    /// "YouWin!" has run: nothing decides the level any more.
+    bool won = false;
+    /// A lose routine has started: the level cannot be won any more.
+    bool lost = false;
 
     void start() override;
     void update() override;
@@ -30,6 +37,15 @@ public:
     void CheckingPins();
     Routine OnLose();
     Routine OnWin();
+    /// Whether a ball spent now still counts: not once the level has been cleared (the stars are taken
+    /// then) or decided.
+    [[nodiscard]] bool countsBalls() const { return mainMenu || !(stop || won || lost); }
+
+private:
+    /// Whether the loss should wait for a standing pin that still moves; false once `settleTime` has
+    /// passed since the balls were first seen gone.
+    bool pinsStillMoving();
+    double outOfBallsSince_ = -1;
 };
 
 } // namespace pf

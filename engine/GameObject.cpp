@@ -145,4 +145,9 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
     return ref;
 }
 
+void GameObject::missingComponent(std::type_index type) const {
+    const TypeInfo* info = attached() ? game().registry().find(type) : nullptr;
+    throw MissingReference("\"" + name_ + "\" has no " + (info ? info->name : std::string(type.name())));
+}
+
 } // namespace pf

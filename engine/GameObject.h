@@ -80,6 +80,10 @@ public:
     [[nodiscard]] T* getComponent() const;
     template <class T>
     [[nodiscard]] std::vector<T*> getComponents() const;
+    /// The object's T; a missing one throws MissingReference naming the object and the component, which
+    /// ends the handler that needed it (as a missing reference does) instead of crashing.
+    template <class T>
+    [[nodiscard]] T& requireComponent() const;
     /// This object first, then its descendants depth first; inactive ones only when asked.
     template <class T>
     [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const;
@@ -98,6 +102,7 @@ private:
     friend class Game;
     void refreshActive(bool parentActive);
     void markTransformChanged();
+    [[noreturn]] void missingComponent(std::type_index type) const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -129,6 +134,12 @@ T* GameObject::getComponent() const {
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
+}
+
+template <class T>
+T& GameObject::requireComponent() const {
+    if (T* t = getComponent<T>()) return *t;
+    missingComponent(typeid(T));
 }
 
 template <class T>

@@ -6,6 +6,7 @@
 #include "core/Vocabulary.h"
 #include "engine/Game.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 
 namespace pf {
@@ -62,7 +63,12 @@ void ButtonCanvas::Win() {
 
 void ButtonCanvas::Fail() {
     showInterstitial();
-    if (!winPanel->activeSelf()) losePanel->setActive(true);
+    if (winPanel->activeSelf() || losePanel->activeSelf()) return;
+    losePanel->setActive(true);
+    if (GameManagerNew* level = gm.get(); level && level->gameOver) {
+        if (UIText* title = loseTitle.get()) title->text = bombTitle;
+        if (UIImage* icon = loseIcon.get(); icon && bombPicture) icon->picture = bombPicture;
+    }
 }
 
 void ButtonCanvas::Restart() {

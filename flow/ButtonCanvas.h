@@ -2,12 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Assets.h"
 #include "engine/Behaviour.h"
 
 namespace pf {
 
 class Animator;
 class GameManagerNew;
+class UIImage;
 class UIText;
 
 /// The level HUD: level label, the two counters on a sliding info panel, the free-ball notice, the
@@ -26,6 +28,12 @@ public:
     Ref<UIText> loseText;
     Ref<UIText> levelNumber;
     Ref<GameObject> freeball;
+    /// The lose panel's title and picture, which say why the level was lost: a bomb went off, or the
+    /// balls ran out (as authored).
+    Ref<UIText> loseTitle;
+    Ref<UIImage> loseIcon;
+    std::string bombTitle = "A BOMB WENT OFF";
+    PictureRef bombPicture;
     Ref<GameManagerNew> gm;
 
     void start() override;

@@ -13,21 +13,24 @@ void Bomb::start() {
 }
 
 void Bomb::onCollisionEnter(const Collision2D& c) {
-    // Both rules run: the ball striking fast enough sets the bomb off twice in one notice.
+    // Either rule sets the bomb off, once: a fast ball matches both, and the bomb stays until the end of
+    // the frame, so other contacts may still arrive.
     if (c.collider && c.collider->gameObject().compareTag(vocab::kPlayer)) explode();
     if (c.relativeVelocity.magnitude() > minVelocity && throughRelativeVelocity) {
-        gm->gameOver = true;
-        gm->CheckStatus();
+        explode();
         game().log().write("BombThroughVelocity");
-        if (particles) game().instantiate(particles, gameObject().position(), Vec3{});
-        game().destroy(gameObject());
     }
     if (c.gameObject) game().log().write(c.gameObject->name());
 }
 
 void Bomb::explode() {
-    gm->gameOver = true;
-    gm->CheckStatus();
+    if (exploded_) return;
+    exploded_ = true;
+    // After the win panel a bomb still goes off, but it decides nothing.
+    if (!gm->won) {
+        gm->gameOver = true;
+        gm->CheckStatus();
+    }
     if (particles) game().instantiate(particles, gameObject().position(), Vec3{});
     game().destroy(gameObject());
 }

@@ -20,6 +20,7 @@ public:
 
 private:
     void explode();
+    bool exploded_ = false;
 };
 
 } // namespace pf

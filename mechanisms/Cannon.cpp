@@ -12,9 +12,9 @@ void Cannon::start() {
     invokeRepeating("Shoot", interval, interval);
     // The animation asks `right` first; the firing direction asks `left` first.
     if (right)
-        cannon->getComponent<Animator>()->play("CannonDown2Up");
+        cannon->requireComponent<Animator>().play("CannonDown2Up");
     else if (left)
-        cannon->getComponent<Animator>()->play("CannonUp2Down");
+        cannon->requireComponent<Animator>().play("CannonUp2Down");
 }
 
 void Cannon::Shoot() {
@@ -24,9 +24,9 @@ void Cannon::Shoot() {
     // Read at the shot: a turning barrel fires along its current heading.
     Vec2 axis = from.right().xy();
     if (left)
-        shot->getComponent<Rigidbody2D>()->addForce(-axis * power);
+        shot->requireComponent<Rigidbody2D>().addForce(-axis * power);
     else if (right)
-        shot->getComponent<Rigidbody2D>()->addForce(axis * power);
+        shot->requireComponent<Rigidbody2D>().addForce(axis * power);
     if (AudioSource* s = aS.get()) s->play();
 }
 

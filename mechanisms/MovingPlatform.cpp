@@ -11,7 +11,7 @@ void MovingPlatform::start() {
 
 Routine MovingPlatform::StartAnimation() {
     co_await wait(startAfter);
-    gameObject().getComponent<Animator>()->play("MovingPlatform");
+    gameObject().requireComponent<Animator>().play("MovingPlatform");
 }
 
 } // namespace pf

@@ -32,7 +32,7 @@ void AdSdk::initialize(const std::string& appId) {
     std::lock_guard lock(mutex_);
     initialized_ = true;
     appId_ = appId;
-    calls_.push_back({"initialize", 0, appId, std::nullopt});
+    record("initialize", 0, appId);
 }
 
 bool AdSdk::initialized() const {
@@ -78,7 +78,18 @@ double AdSdk::now() const {
     return now_;
 }
 
-bool AdSdk::hasDue() const { return !jobs_.empty() && jobs_.top().due <= now_ + kClockSlack; }
+bool AdSdk::hasDue() const { return !jobs_.empty() && jobs_.front().due <= now_ + kClockSlack; }
+
+void AdSdk::dropJobs(uint64_t unit, bool loadsOnly) {
+    size_t before = jobs_.size();
+    std::erase_if(jobs_, [&](const Job& j) { return j.unit == unit && (!loadsOnly || j.loadSerial != 0); });
+    if (jobs_.size() != before) std::make_heap(jobs_.begin(), jobs_.end(), JobLater{});
+}
+
+size_t AdSdk::pendingEvents() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size();
+}
 
 void AdSdk::advanceTo(double seconds) {
     std::unique_lock lock(mutex_);
@@ -95,8 +106,9 @@ void AdSdk::run() {
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || (pumping_ && hasDue()); });
         if (stopping_) return;
-        Job job = jobs_.top();
-        jobs_.pop();
+        std::pop_heap(jobs_.begin(), jobs_.end(), JobLater{});
+        Job job = std::move(jobs_.back());
+        jobs_.pop_back();
         raising_ = true;
         lock.unlock();
         {
@@ -122,16 +134,18 @@ void AdSdk::run() {
 
 void AdSdk::post(uint64_t unit, AdEventKind kind, double delay, uint64_t loadSerial, std::string message,
                  Reward reward) {
-    jobs_.push({now_ + delay, ++nextSeq_, unit, loadSerial, {kind, std::move(message), std::move(reward)}});
+    jobs_.push_back({now_ + delay, ++nextSeq_, unit, loadSerial, {kind, std::move(message), std::move(reward)}});
+    std::push_heap(jobs_.begin(), jobs_.end(), JobLater{});
 }
 
 void AdSdk::record(const char* op, uint64_t unit, std::string id, std::optional<AdRequest> request) {
+    if (calls_.size() >= kCallCapacity) calls_.pop_front();
     calls_.push_back({op, unit, std::move(id), std::move(request)});
 }
 
 std::vector<AdCall> AdSdk::calls() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
 }
 
 void AdSdk::clearCalls() {
@@ -158,6 +172,7 @@ void AdSdk::unregisterUnit(uint64_t id, const char* op) {
     if (it == units_.end()) return;
     if (op) record(op, id, it->second.adUnitId);
     units_.erase(it);
+    dropJobs(id, false);
 }
 
 void AdSdk::load(uint64_t id, const AdRequest& request, const std::string* adUnitId, const char* op) {
@@ -169,6 +184,7 @@ void AdSdk::load(uint64_t id, const AdRequest& request, const std::string* adUni
     record(op, id, s.adUnitId, request);
     // A new load supersedes one still pending: only the latest reports.
     s.loaded = false;
+    dropJobs(id, true);
     uint64_t serial = ++s.loadSerial;
     const double delay = settings_.loadDelaySeconds;
     const std::string& key = settings_.interstitialAfterSavedKey;

@@ -1,12 +1,12 @@
 #pragma once
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <queue>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,9 +76,12 @@ public:
     void clickBanner();
     void clickFullScreenAd();
 
-    /// Every call the game made, in order.
+    /// The calls the game made, in order: the most recent kCallCapacity of them.
     [[nodiscard]] std::vector<AdCall> calls() const;
     void clearCalls();
+    static constexpr size_t kCallCapacity = 1024;
+    /// Events waiting to be raised (a load's result, a card's events); for checks that nothing piles up.
+    [[nodiscard]] size_t pendingEvents() const;
 
 private:
     friend class AdUnit;
@@ -123,6 +126,9 @@ private:
               Reward reward = {});
     void closeCard(AdKind kind);
     [[nodiscard]] bool hasDue() const;
+    /// Drops the pending events of an ad object that will never report them (it is gone, or a newer
+    /// load replaced the one they would end).
+    void dropJobs(uint64_t unit, bool loadsOnly);
     void run();
 
     mutable std::mutex mutex_; // everything below but the worker
@@ -137,9 +143,9 @@ private:
     uint64_t nextUnit_ = 0;
     uint64_t nextSeq_ = 0;
     std::map<uint64_t, UnitState> units_;
-    std::priority_queue<Job, std::vector<Job>, JobLater> jobs_;
+    std::vector<Job> jobs_; // a heap: the next due first
     std::optional<Card> card_;
-    std::vector<AdCall> calls_;
+    std::deque<AdCall> calls_;
     bool pumping_ = false; // the worker raises events only while advanceTo waits for it
     bool raising_ = false;
     bool stopping_ = false;

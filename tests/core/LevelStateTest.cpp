@@ -63,16 +63,17 @@ TEST(LevelState, ALossStartsALoseRoutineEveryFrame) {
     EXPECT_FALSE(l.gm->stop);
 }
 
-TEST(LevelState, LastPinDownAfterTheLossWasSeenClearsWithZeroStars) {
-    auto l = makeLevel(0, 1);
+TEST(LevelState, LastPinDownAfterTheLossWasDecidedDoesNotTurnItIntoAWin) {
+    auto l = makeLevel(0, 1); // no pin body that could still be moving: the loss is decided at once
     runSeconds(*l.game, 1.1);
+    ASSERT_TRUE(l.gm->lost);
     l.gm->MinusPins();
     runFrames(*l.game, 1);
     EXPECT_TRUE(l.gm->stop);
     EXPECT_TRUE(l.game->log().contains("Stars- 0"));
     runSeconds(*l.game, 2.5);
     EXPECT_TRUE(l.game->log().contains("GameOver"));
-    EXPECT_TRUE(l.game->log().contains("YouWin!")) << "the win routine still runs; the HUD shows nothing";
+    EXPECT_FALSE(l.game->log().contains("YouWin!")) << "no confetti over the lose panel";
 }
 
 TEST(LevelState, ABombAfterTheClearEndsTheWinRoutineWithoutEffect) {

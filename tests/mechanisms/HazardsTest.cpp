@@ -93,6 +93,7 @@ TEST_P(BombHits, SetOffByTheBallAlwaysAndByOthersOnlyAboveTheThreshold) {
     c.gameObject = &hitter;
     c.relativeVelocity = {k.speed, 0};
     bomb->onCollisionEnter(c);
+    bomb->onCollisionEnter(c); // a second contact before the bomb is gone sets nothing off again
     runFrames(*game, 1);
     EXPECT_EQ(gm->gameOver, k.goesOff);
     EXPECT_EQ(game->log().contains("BombThroughVelocity"), k.throughLine);
@@ -107,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BombCase{"JustAboveIt", "Hitter", 2.01f, 2.0f, true, true, true, 1},
                       BombCase{"OnlyTheBallCounts", "Hitter", 9.0f, 2.0f, false, false, false, 0},
                       BombCase{"TheBallHoweverSlow", "Player Hitter", 0.1f, 2.0f, false, true, false, 1},
-                      BombCase{"BallFastBothRulesTwoBlasts", "Player Hitter", 5.0f, 2.0f, true, true, true,
-                               2},
+                      BombCase{"BallFastBothRulesOneBlast", "Player Hitter", 5.0f, 2.0f, true, true, true, 1},
                       BombCase{"DefaultsAnyTouch", "Hitter", 0.01f, 0.0f, true, true, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -3,11 +3,13 @@
 #include "ads/Rewards.h"
 #include "core/Vocabulary.h"
 #include "engine/Game.h"
+#include "flow/ConfirmDialog.h"
 
 namespace pf {
 
 void GameManager::update() {
-    if (game().input().keyPressed(Key::Delete)) game().settings().deleteAll();
+    // One key press must not lose everything: the erase asks first.
+    if (game().input().keyPressed(Key::Delete)) askToEraseEverything(game());
 }
 
 void GameManager::offerCanvasDisplay() { OfferCanvas->setActive(true); }

@@ -6,6 +6,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "flow/ConfirmDialog.h"
 
 namespace pf {
 
@@ -38,7 +39,8 @@ void LevelUnlock::update() {
         button->interactable = false;
     }
 
-    if (game().input().keyPressed(Key::D)) game().settings().deleteAll();
+    // One key press must not lose everything: the erase asks first.
+    if (game().input().keyPressed(Key::D)) askToEraseEverything(game());
 }
 
 } // namespace pf

@@ -10,7 +10,7 @@ class UIText;
 
 /// One level button of the selection screen: open once the level before it has been passed (or always,
 /// for the first level), locked otherwise. Reads the saved settings every frame, so a change shows at once.
-/// The D key erases all saved settings.
+/// The D key erases all saved settings once the player confirms.
 class LevelUnlock : public Behaviour {
 public:
     /// This button is level previousLevel + 1.

@@ -3,6 +3,8 @@
 #include "core/Vocabulary.h"
 #include "engine/Game.h"
 #include "engine/platform/Platform.h"
+#include "flow/ConfirmDialog.h"
+#include "flow/SettingsPanel.h"
 
 namespace pf {
 
@@ -12,7 +14,17 @@ void MMCanvas::start() {
 }
 
 void MMCanvas::update() {
-    if (game().input().keyHeld(Key::Escape)) game().quit();
+    Input& in = game().input();
+    ConfirmDialog* dialog = ConfirmDialog::of(game());
+    if (!dialog) {
+        if (in.keyHeld(Key::Escape)) game().quit();
+        return;
+    }
+    // Quitting asks first; a panel that is up takes the back key for itself.
+    if (!in.keyPressed(Key::Escape) || dialog->busy()) return;
+    if (SettingsPanel* s = game().findObjectOfType<SettingsPanel>(); s && s->isOpen()) return;
+    Game& g = game();
+    dialog->ask("Quit Pinfall?", "QUIT", [&g] { g.quit(); });
 }
 
 void MMCanvas::LevelSelection() { game().loadScene(vocab::kLevelSelectionScene); }

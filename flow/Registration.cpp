@@ -15,12 +15,16 @@
 #include "flow/BGTextScript.h"
 #include "flow/Background.h"
 #include "flow/ButtonCanvas.h"
+#include "flow/ConfirmDialog.h"
 #include "flow/DestroyAfterLoad.h"
 #include "flow/DntDestroyOnLoad.h"
 #include "flow/LevelNameTextScript.h"
 #include "flow/LevelSelctionCanvas.h"
 #include "flow/LevelUnlock.h"
 #include "flow/MMCanvas.h"
+#include "flow/PausePanel.h"
+#include "flow/SettingsPanel.h"
+#include "flow/SoundSettings.h"
 #include "flow/SortingScript.h"
 #include "flow/loading.h"
 
@@ -96,6 +100,35 @@ void registerFlowBehaviours(Registry& r) {
         .field("Spring", &AudioManager::Spring)
         .field("ButtonTap", &AudioManager::ButtonTap)
         .field("Success", &AudioManager::Success);
+    r.add<ConfirmDialog>("ConfirmDialog")
+        .field("panel", &ConfirmDialog::panel)
+        .field("question", &ConfirmDialog::question)
+        .field("yesLabel", &ConfirmDialog::yesLabel)
+        .op("Yes", &ConfirmDialog::Yes)
+        .op("No", &ConfirmDialog::No);
+    r.add<SettingsPanel>("SettingsPanel")
+        .field("panel", &SettingsPanel::panel)
+        .field("musicSwitch", &SettingsPanel::musicSwitch)
+        .field("soundSwitch", &SettingsPanel::soundSwitch)
+        .field("musicSwitchImage", &SettingsPanel::musicSwitchImage)
+        .field("soundSwitchImage", &SettingsPanel::soundSwitchImage)
+        .field("musicSteps", &SettingsPanel::musicSteps)
+        .field("soundSteps", &SettingsPanel::soundSteps)
+        .op("Open", &SettingsPanel::Open)
+        .op("Close", &SettingsPanel::Close)
+        .op("ToggleMusic", &SettingsPanel::ToggleMusic)
+        .op("ToggleSound", &SettingsPanel::ToggleSound)
+        .op("MusicUp", &SettingsPanel::MusicUp)
+        .op("MusicDown", &SettingsPanel::MusicDown)
+        .op("SoundUp", &SettingsPanel::SoundUp)
+        .op("SoundDown", &SettingsPanel::SoundDown)
+        .op("ResetProgress", &SettingsPanel::ResetProgress);
+    r.add<PausePanel>("PausePanel")
+        .field("panel", &PausePanel::panel)
+        .op("Pause", &PausePanel::Pause)
+        .op("Resume", &PausePanel::Resume)
+        .op("Settings", &PausePanel::Settings);
+    r.add<SoundSettings>("SoundSettings");
     r.add<Background>("Background").field("bgs", &Background::bgs);
     r.add<BGFlip>("BGFlip").field("bg", &BGFlip::bg);
     r.add<LevelNameTextScript>("LevelNameTextScript");

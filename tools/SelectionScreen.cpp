@@ -113,7 +113,7 @@ std::string selectionSceneJson() {
                       {"levelContainer", "content"},
                       {"difference", G::kRowHeight},
                       {"initialValue", G::kFirstRowY}}}},
-                   {"children", {view, header}}};
+                   {"children", {view, header, {{"template", "confirm_dialog"}, {"id", "dialog"}}}}};
 
     std::vector<Json> objects;
     objects.push_back({{"name", "Main Camera"},

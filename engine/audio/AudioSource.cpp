@@ -8,12 +8,12 @@ void AudioSource::play() {
     if (!isActiveAndEnabled()) return;
     AudioSystem& audio = game().audio();
     if (voice_) audio.stop(voice_);
-    voice_ = audio.play(clip, volume, loop, id());
+    voice_ = audio.play(clip, volume, loop, id(), music);
 }
 
 void AudioSource::playOneShot(const SoundRef& other) {
     if (!isActiveAndEnabled()) return;
-    game().audio().play(other, volume, false, id());
+    game().audio().play(other, volume, false, id(), music);
 }
 
 void AudioSource::stop() {

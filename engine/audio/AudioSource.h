@@ -13,6 +13,8 @@ public:
     bool playOnAwake = false; ///< play `clip` whenever the source becomes active and enabled
     bool loop = false;
     float volume = 1;
+    /// Heard at the player's music volume instead of the sound volume.
+    bool music = false;
 
     /// Starts `clip` from the beginning, replacing what play() started before.
     void play();

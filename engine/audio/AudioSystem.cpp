@@ -35,13 +35,13 @@ void AudioSystem::prune() {
     std::erase_if(active_, [&](const Active& a) { return !alive(a); });
 }
 
-AudioSystem::Voice AudioSystem::play(const SoundRef& ref, float volume, bool loop, uint64_t owner) {
+AudioSystem::Voice AudioSystem::play(const SoundRef& ref, float volume, bool loop, uint64_t owner, bool music) {
     if (!ref) return 0;
     const SoundClip& clip = library_.clip(ref);
     prune();
     volume = std::clamp(volume, 0.0f, 1.0f);
-    Active a{++nextVoice_, owner, game_.time().time + clip.length, loop, -1};
-    if (device_) a.handle = device_->play(clip, volume, loop);
+    Active a{++nextVoice_, owner, game_.time().time + clip.length, loop, -1, volume, music};
+    if (device_) a.handle = device_->play(clip, volume * (music ? musicVolume_ : soundVolume_), loop);
     active_.push_back(a);
     // A long session must not grow without bound; tests read far fewer than this.
     if (history_.size() >= kHistoryLimit)
@@ -73,6 +73,22 @@ void AudioSystem::stopAll() {
 bool AudioSystem::isPlaying(Voice v) const {
     return std::any_of(active_.begin(), active_.end(),
                        [&](const Active& a) { return a.id == v && alive(a); });
+}
+
+void AudioSystem::setVolumes(float music, float sound) {
+    music = std::clamp(music, 0.0f, 1.0f);
+    sound = std::clamp(sound, 0.0f, 1.0f);
+    if (music == musicVolume_ && sound == soundVolume_) return;
+    musicVolume_ = music;
+    soundVolume_ = sound;
+    if (device_)
+        for (const Active& a : active_) device_->setVolume(a.handle, a.volume * (a.music ? music : sound));
+}
+
+float AudioSystem::heardVolume(Voice v) const {
+    for (const Active& a : active_)
+        if (a.id == v && alive(a)) return a.volume * (a.music ? musicVolume_ : soundVolume_);
+    return 0;
 }
 
 int AudioSystem::playingCount() const {

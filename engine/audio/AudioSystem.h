@@ -36,13 +36,22 @@ public:
     void closeDevice();
     [[nodiscard]] bool deviceOpen() const { return device_ != nullptr; }
 
-    /// Starts a clip; throws FieldError when its recipe is wrong (normally caught at scene load).
-    Voice play(const SoundRef& clip, float volume = 1, bool loop = false, uint64_t owner = 0);
+    /// Starts a clip; throws FieldError when its recipe is wrong (normally caught at scene load). Music
+    /// and the other sounds each have a volume of their own that scales what is heard.
+    Voice play(const SoundRef& clip, float volume = 1, bool loop = false, uint64_t owner = 0, bool music = false);
     void stop(Voice v);
     /// Stops every voice started for `owner` (an audio source's id).
     void stopOwner(uint64_t owner);
     void stopAll();
     [[nodiscard]] bool isPlaying(Voice v) const;
+
+    /// The player's volumes (0 to 1) for music and for every other sound; they apply at once, also to
+    /// what already plays.
+    void setVolumes(float music, float sound);
+    [[nodiscard]] float musicVolume() const { return musicVolume_; }
+    [[nodiscard]] float soundVolume() const { return soundVolume_; }
+    /// The volume a voice is heard at now (its own times its group's); 0 for one that has ended.
+    [[nodiscard]] float heardVolume(Voice v) const;
     /// Voices playing now.
     [[nodiscard]] int playingCount() const;
 
@@ -64,6 +73,8 @@ private:
         double end; ///< game time it ends; ignored for loops
         bool loop;
         int64_t handle;
+        float volume;
+        bool music;
     };
     [[nodiscard]] bool alive(const Active& a) const;
     void prune();
@@ -74,6 +85,8 @@ private:
     std::vector<Active> active_;
     std::vector<Played> history_;
     Voice nextVoice_ = 0;
+    float musicVolume_ = 1;
+    float soundVolume_ = 1;
 };
 
 } // namespace pf

@@ -12,6 +12,7 @@ void registerAudioTypes(Registry& r) {
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("loop", &AudioSource::loop)
         .field("volume", &AudioSource::volume)
+        .field("music", &AudioSource::music)
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop);
 }

@@ -81,6 +81,13 @@ void MixerDevice::stop(int64_t handle) {
     }
 }
 
+void MixerDevice::setVolume(int64_t handle, float volume) {
+    if (handle < 0) return;
+    int ch = static_cast<int>(handle & ((1 << kChannelBits) - 1));
+    if (ch < static_cast<int>(owner_.size()) && owner_[static_cast<size_t>(ch)] == handle)
+        Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
 void MixerDevice::stopAll() {
     Mix_HaltChannel(-1);
     std::fill(owner_.begin(), owner_.end(), -1);

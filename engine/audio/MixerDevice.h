@@ -20,6 +20,7 @@ public:
 
     int64_t play(const SoundClip& clip, float volume, bool loop) override;
     void stop(int64_t handle) override;
+    void setVolume(int64_t handle, float volume) override;
     void stopAll() override;
 
 private:

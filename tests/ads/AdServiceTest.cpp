@@ -9,6 +9,8 @@
 #include "ads/Rewards.h"
 #include "ads/myscript.h"
 #include "core/Vocabulary.h"
+#include "engine/ui/UIText.h"
+#include "flow/ConfirmDialog.h"
 #include "engine/platform/AdSdk.h"
 #include "tests/TestGame.h"
 
@@ -209,9 +211,27 @@ TEST(FlipGameManager, DeleteErasesEverythingAndTheOfferButtonsDoWhatTheySay) {
     EXPECT_FALSE(offer.activeSelf());
     EXPECT_FLOAT_EQ(g->timeScale(), 1.0f);
 
-    g->input().beginFrame();
-    g->input().keyDown(Key::Delete);
-    g->frame(1.0f / 60);
+    auto pressDelete = [&] {
+        g->input().beginFrame();
+        g->input().keyDown(Key::Delete);
+        g->frame(1.0f / 60);
+        g->input().keyUp(Key::Delete);
+    };
+    pressDelete();
+    EXPECT_EQ(g->settings().getInt("12"), 1) << "no question can be asked here, so nothing is erased";
+
+    // With a question dialog in the scene the key asks, and yes erases everything.
+    GameObject& holder = g->createObject("Confirm Dialog");
+    GameObject& panel = g->createObject("Question", &holder);
+    ConfirmDialog& dialog = holder.addComponent<ConfirmDialog>();
+    dialog.panel = &panel;
+    dialog.question = &panel.addComponent<UIText>();
+    dialog.yesLabel = &g->createObject("Label", &panel).addComponent<UIText>();
+    runFrames(*g, 1);
+    pressDelete();
+    EXPECT_EQ(g->settings().getInt("12"), 1) << "asked first";
+    ASSERT_TRUE(dialog.isOpen());
+    dialog.Yes();
     for (const char* key : {"12", "AdOnFail", "RewardTime"}) EXPECT_EQ(g->settings().getInt(key), 0) << key;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "flow/ConfirmDialog.h"
 #include "flow/LevelSelctionCanvas.h"
 #include "flow/LevelUnlock.h"
 #include "tests/flow/FlowGame.h"
@@ -94,6 +95,11 @@ TEST(LevelSelection, UnlockAllOpensEveryLevelAndDErasesEverything) {
 
     s->settings().setInt(vocab::kAdOnNext, 2);
     s.press(Key::D);
+    runFrames(*s, 2);
+    EXPECT_EQ(s->settings().getInt("305"), 1) << "one key press does not erase: it asks";
+    ConfirmDialog& dialog = *ConfirmDialog::of(*s);
+    ASSERT_TRUE(dialog.isOpen());
+    dialog.Yes();
     EXPECT_EQ(s->settings().getInt("0"), 0);
     EXPECT_EQ(s->settings().getInt("305"), 0);
     EXPECT_EQ(s->settings().getInt(vocab::kAdOnNext), 0);

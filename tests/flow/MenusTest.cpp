@@ -52,16 +52,6 @@ TEST(MainMenu, OpensWithThePromoHiddenAndItsLinksGoThroughTheUrlOpener) {
     }
 }
 
-TEST(MainMenu, HoldingTheBackKeyQuits) {
-    Menu m;
-    runFrames(*m, 1);
-    EXPECT_FALSE(m->quitRequested());
-    m->input().beginFrame();
-    m->input().keyDown(Key::Escape);
-    m->frame(1.0f / 60);
-    EXPECT_TRUE(m->quitRequested());
-}
-
 TEST(MainMenu, TheBallPlaysWithoutAHudAndNeverWins) {
     Menu m;
     runSeconds(*m, 12);

@@ -1,0 +1,33 @@
+#include "flow/PausePanel.h"
+
+#include "engine/Game.h"
+#include "flow/SettingsPanel.h"
+
+namespace pf {
+
+void PausePanel::start() {
+    panel->setActive(false);
+}
+
+bool PausePanel::isOpen() const {
+    return panel && panel->activeSelf();
+}
+
+void PausePanel::Pause() {
+    if (isOpen()) return;
+    speedBefore_ = game().timeScale();
+    game().setTimeScale(0);
+    panel->setActive(true);
+}
+
+void PausePanel::Resume() {
+    if (!isOpen()) return;
+    panel->setActive(false);
+    game().setTimeScale(speedBefore_);
+}
+
+void PausePanel::Settings() {
+    if (SettingsPanel* s = game().findObjectOfType<SettingsPanel>()) s->Open();
+}
+
+} // namespace pf

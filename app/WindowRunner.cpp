@@ -13,6 +13,8 @@
 #include "engine/Game.h"
 #include "engine/SceneLoader.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/AdSdk.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/AdOverlay.h"
 #include "engine/render/Renderer.h"
 
@@ -192,6 +194,11 @@ int runWindow(const RunOptions& o) {
                     if (adPress) adPress = false;
                     else in.pointerUp(mapping.toScreen(e.button.x, e.button.y));
                 }
+                break;
+            case SDL_MOUSEWHEEL:
+                // A card on screen takes the wheel as it takes presses.
+                if (!(game->platform().hasAds() && (game->ads().interstitialShowing() || game->ads().rewardedVideoShowing())))
+                    in.wheelTurned(e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f));
                 break;
             case SDL_KEYDOWN:
                 if (Key k; !e.key.repeat && keyOf(e.key.keysym.sym, k)) {

@@ -4,6 +4,7 @@ namespace pf {
 
 void Input::beginFrame() {
     pressed_ = released_ = false;
+    wheel_ = 0;
     down_.clear();
 }
 

@@ -20,6 +20,8 @@ public:
     [[nodiscard]] Vec2 pointerScreen() const { return screen_; }
     [[nodiscard]] bool keyPressed(Key k) const { return down_.count(k) > 0; }
     [[nodiscard]] bool keyHeld(Key k) const { return held_keys_.count(k) > 0; }
+    /// Mouse-wheel notches turned this frame; positive away from the player (scrolls up).
+    [[nodiscard]] float wheel() const { return wheel_; }
 
     // Fed by the platform.
     void beginFrame();
@@ -28,10 +30,12 @@ public:
     void pointerUp(Vec2 screen);
     void keyDown(Key k);
     void keyUp(Key k);
+    void wheelTurned(float notches) { wheel_ += notches; }
 
 private:
     bool held_ = false, pressed_ = false, released_ = false;
     Vec2 screen_{};
+    float wheel_ = 0;
     std::set<Key> down_, held_keys_;
 };
 

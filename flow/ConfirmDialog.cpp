@@ -2,6 +2,7 @@
 
 #include "engine/Game.h"
 #include "engine/ui/UIText.h"
+#include "flow/SoundSettings.h"
 
 namespace pf {
 
@@ -57,8 +58,10 @@ ConfirmDialog* ConfirmDialog::of(Game& game) {
 void askToEraseEverything(Game& game) {
     ConfirmDialog* dialog = ConfirmDialog::of(game);
     if (!dialog) return;
-    dialog->ask("Erase all progress?\nEvery level but the first\nlocks again.", "ERASE",
-                [&game] { game.settings().deleteAll(); });
+    dialog->ask("Erase all progress?\nEvery level but the first\nlocks again.", "ERASE", [&game] {
+        game.settings().deleteAll();
+        SoundSettings::apply(game);
+    });
 }
 
 } // namespace pf

@@ -17,7 +17,7 @@ inline const std::string kSoundVolume = "SoundVolume";
 inline std::string bestStars(int level) {
     return "Best " + std::to_string(level);
 }
-/// Losses in a row on level N since it was last won or started from another level.
+/// Losses in a row on level N since it was last won.
 inline std::string lossesInARow(int level) {
     return "Losses " + std::to_string(level);
 }

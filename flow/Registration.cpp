@@ -19,7 +19,11 @@
 #include "flow/DestroyAfterLoad.h"
 #include "flow/DntDestroyOnLoad.h"
 #include "flow/LevelNameTextScript.h"
+#include "engine/ui/ScrollRect.h"
+#include "flow/LevelProgress.h"
+#include "flow/LevelRecord.h"
 #include "flow/LevelSelctionCanvas.h"
+#include "flow/LevelTile.h"
 #include "flow/LevelUnlock.h"
 #include "flow/MMCanvas.h"
 #include "flow/PausePanel.h"
@@ -129,6 +133,20 @@ void registerFlowBehaviours(Registry& r) {
         .op("Resume", &PausePanel::Resume)
         .op("Settings", &PausePanel::Settings);
     r.add<SoundSettings>("SoundSettings");
+    r.add<LevelRecord>("LevelRecord");
+    r.add<LevelProgress>("LevelProgress")
+        .field("totalText", &LevelProgress::totalText)
+        .field("scroll", &LevelProgress::scroll)
+        .field("chapterButtons", &LevelProgress::chapterButtons)
+        .op("Jump", &LevelProgress::Jump);
+    r.add<LevelTile>("LevelTile")
+        .field("stars", &LevelTile::stars)
+        .field("starLit", &LevelTile::starLit)
+        .field("starDark", &LevelTile::starDark)
+        .field("nextMarker", &LevelTile::nextMarker)
+        .field("lockedNumber", &LevelTile::lockedNumber)
+        .field("lockedSound", &LevelTile::lockedSound)
+        .op("Refuse", &LevelTile::Refuse);
     r.add<Background>("Background").field("bgs", &Background::bgs);
     r.add<BGFlip>("BGFlip").field("bg", &BGFlip::bg);
     r.add<LevelNameTextScript>("LevelNameTextScript");

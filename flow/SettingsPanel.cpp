@@ -7,6 +7,7 @@
 #include "engine/ui/UIText.h"
 #include "flow/ConfirmDialog.h"
 #include "flow/PlayerKeys.h"
+#include "flow/SoundSettings.h"
 
 namespace pf {
 
@@ -40,6 +41,7 @@ void SettingsPanel::Close() {
 void SettingsPanel::toggle(const std::string& key) {
     SettingsStore& s = game().settings();
     s.setInt(key, s.getInt(key) == 1 ? 0 : 1);
+    SoundSettings::apply(game());
 }
 
 void SettingsPanel::step(const std::string& key, int by) {
@@ -47,6 +49,7 @@ void SettingsPanel::step(const std::string& key, int by) {
     int percent = s.getInt(key);
     if (percent <= 0 || percent > 100) percent = 100;
     s.setInt(key, std::clamp(percent + by, kStep, 100));
+    SoundSettings::apply(game());
 }
 
 void SettingsPanel::ToggleMusic() {

@@ -14,12 +14,16 @@ void SoundSettings::start() {
     }
     game().setInstance(this);
     game().dontDestroyOnLoad(gameObject());
-    update();
+    apply(game());
 }
 
 void SoundSettings::update() {
-    if (game().instance<SoundSettings>() != this) return;
-    game().audio().setVolumes(chosenVolume(game(), true), chosenVolume(game(), false));
+    // The settings panel applies its own changes at once; an erase is picked up within a quarter second.
+    if (game().frameCount() % 15 == 0) apply(game());
+}
+
+void SoundSettings::apply(Game& game) {
+    game.audio().setVolumes(chosenVolume(game, true), chosenVolume(game, false));
 }
 
 float SoundSettings::chosenVolume(Game& game, bool music) {

@@ -23,6 +23,55 @@ float SelectionGeometry::lineY(int i) {
     return (static_cast<float>(i / 3) + 0.5f) * line - kRowHeight / 2;
 }
 
+namespace {
+
+Json rect(float x, float y, float w, float h) {
+    return {{"type", "RectTransform"}, {"anchoredPosition", {x, y}}, {"sizeDelta", {w, h}}};
+}
+
+Json label(const std::string& text, int size, const char* color = "#f1faee") {
+    return {{"type", "UIText"}, {"text", text}, {"fontSize", size}, {"bold", true}, {"color", color}};
+}
+
+// The title, the total of stars and a row of chapter buttons (fifty levels each).
+Json headerChildren() {
+    using G = SelectionGeometry;
+    Json children = Json::array();
+    children.push_back({{"name", "Title"}, {"components", {rect(-110, 50, 700, 110), label("SELECT LEVEL", 64)}}});
+    children.push_back({{"name", "Star Icon"},
+                        {"components",
+                         {rect(290, 50, 64, 64), {{"type", "UIImage"}, {"picture", "star"}, {"raycastTarget", false}}}}});
+    children.push_back({{"id", "starTotal"}, {"name", "Star Total"}, {"components", {rect(425, 48, 220, 80), label("0 / 918", 40)}}});
+    constexpr int kChapter = 50;
+    const int chapters = (G::kLevels + kChapter - 1) / kChapter;
+    for (int c = 0; c < chapters; ++c) {
+        const int first = c * kChapter + 1, last = std::min(first + kChapter - 1, G::kLevels);
+        const float x = (static_cast<float>(c) - static_cast<float>(chapters - 1) / 2) * 152;
+        children.push_back({{"id", fmt::format("chapter{}", c)},
+                            {"name", fmt::format("Chapter {}-{}", first, last)},
+                            {"components",
+                             {rect(x, -62, 144, 78),
+                              {{"type", "UIImage"}, {"picture", "btn_switch"}, {"color", {0.27, 0.48, 0.62, 1}}},
+                              {{"type", "UIButton"},
+                               {"onClick", {{{"object", "canvas"},
+                                             {"type", "LevelProgress"},
+                                             {"op", "Jump"},
+                                             {"arg", std::to_string(first)}}}}}}},
+                            {"children",
+                             {{{"name", "Label"},
+                               {"components", {rect(0, 4, 140, 60), label(fmt::format("{}-{}", first, last), 28, "#ffffff")}}}}}});
+    }
+    return children;
+}
+
+Json chapterIds() {
+    Json ids = Json::array();
+    for (int c = 0; c < (SelectionGeometry::kLevels + 49) / 50; ++c) ids.push_back(fmt::format("chapter{}", c));
+    return ids;
+}
+
+} // namespace
+
 std::string selectionSceneJson() {
     using G = SelectionGeometry;
     const float bottom = G::contentBottom(), top = G::contentTop();
@@ -78,7 +127,8 @@ std::string selectionSceneJson() {
                        {"anchoredPosition", {0, G::kFirstRowY}},
                        {"sizeDelta", {0, height}}}}},
                     {"children", rows}};
-    Json view = {{"name", "View"},
+    Json view = {{"id", "view"},
+                 {"name", "View"},
                  {"components",
                   {{{"type", "RectTransform"},
                     {"anchorMin", {0, 0}},
@@ -96,15 +146,7 @@ std::string selectionSceneJson() {
                       {"pivot", {0.5, 1}},
                       {"sizeDelta", {0, 1920 - G::kViewHeight}}},
                      {{"type", "UIImage"}, {"picture", "hud_bar"}}}},
-                   {"children",
-                    {{{"name", "Title"},
-                      {"components",
-                       {{{"type", "RectTransform"}, {"anchoredPosition", {0, 6}}, {"sizeDelta", {900, 140}}},
-                        {{"type", "UIText"},
-                         {"text", "SELECT LEVEL"},
-                         {"fontSize", 80},
-                         {"bold", true},
-                         {"color", "#f1faee"}}}}}}}};
+                   {"children", headerChildren()}};
     Json canvas = {{"id", "canvas"},
                    {"name", "Level Selection Canvas"},
                    {"components",
@@ -112,7 +154,11 @@ std::string selectionSceneJson() {
                      {{"type", "LevelSelctionCanvas"},
                       {"levelContainer", "content"},
                       {"difference", G::kRowHeight},
-                      {"initialValue", G::kFirstRowY}}}},
+                      {"initialValue", G::kFirstRowY}},
+                     {{"type", "LevelProgress"},
+                      {"totalText", "starTotal"},
+                      {"scroll", "view"},
+                      {"chapterButtons", chapterIds()}}}},
                    {"children", {view, header, {{"template", "confirm_dialog"}, {"id", "dialog"}}}}};
 
     std::vector<Json> objects;

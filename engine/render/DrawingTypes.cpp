@@ -102,6 +102,7 @@ void registerDrawingTypes(Registry& r) {
         .field("horizontal", &ScrollRect::horizontal)
         .field("inertia", &ScrollRect::inertia)
         .field("decelerationRate", &ScrollRect::decelerationRate)
+        .field("wheelStep", &ScrollRect::wheelStep)
         .op("StopMovement", &ScrollRect::stopMovement);
 }
 

@@ -42,6 +42,15 @@ void ScrollRect::endDrag(Vec2 screen) {
 }
 
 void ScrollRect::frameTick(float) {
+    if (float notches = game().input().wheel(); notches != 0 && !dragging_) {
+        auto* view = gameObject().getComponent<RectTransform>();
+        if (view && view->screenRect().contains(game().input().pointerScreen())) {
+            velocity_ = {};
+            // Turning the wheel away brings what lies above into view.
+            moveContent({horizontal && !vertical ? notches * wheelStep : 0.0f, vertical ? -notches * wheelStep : 0.0f});
+            return;
+        }
+    }
     if (dragging_ || !inertia) return;
     if (velocity_.sqrMagnitude() < 1.0f) {
         velocity_ = {};

@@ -10,7 +10,7 @@ class RectTransform;
 /// Lets the pointer drag `content` inside this element's rectangle (the viewport) and fling it. A drag
 /// that starts on a button inside takes over from the button once it moves far enough. Behaviours may set
 /// the content's anchoredPosition directly; the view keeps the content covering the viewport only while
-/// it is being dragged or flung.
+/// it is being dragged, flung or wheeled.
 class ScrollRect : public Component {
   public:
     Ref<RectTransform> content;
@@ -19,6 +19,8 @@ class ScrollRect : public Component {
     bool inertia = true;
     /// Fraction of the fling speed left after one second.
     float decelerationRate = 0.135f;
+    /// Reference pixels one mouse-wheel notch moves the content, while the pointer is over the view.
+    float wheelStep = 220;
 
     /// Current fling speed in reference pixels per second.
     [[nodiscard]] Vec2 velocity() const { return velocity_; }

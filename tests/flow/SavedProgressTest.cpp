@@ -7,6 +7,7 @@
 #include "core/Vocabulary.h"
 #include "engine/InputScript.h"
 #include "flow/ButtonCanvas.h"
+#include "flow/ConfirmDialog.h"
 #include "flow/LevelSelctionCanvas.h"
 #include "tests/engine/StoreFiles.h"
 #include "tests/render/RenderSupport.h"
@@ -79,11 +80,16 @@ TEST(SavedProgress, UnlockAllAndTheEraseKeyAreOneTransactionEach) {
     for (int i = 0; i < 306; ++i)
         EXPECT_EQ(saved[std::to_string(i)], 1) << i;
 
-    // Every level button hears the key; the store is erased once.
+    // Every level button hears the key; it asks once, and the yes erases the store once.
     g->input().beginFrame();
     g->input().keyDown(Key::D);
     g->frame(1.0f / 60);
     g->input().keyUp(Key::D);
+    EXPECT_EQ(g->settings().commits(), before + 1) << "nothing erased before the player says yes";
+    ConfirmDialog* dialog = ConfirmDialog::of(*g.game);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isOpen());
+    dialog->Yes();
     EXPECT_EQ(g->settings().commits(), before + 2);
     EXPECT_TRUE(readStore(g.dir.store()).empty());
 }

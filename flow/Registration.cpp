@@ -18,6 +18,7 @@
 #include "flow/ConfirmDialog.h"
 #include "flow/DestroyAfterLoad.h"
 #include "flow/DntDestroyOnLoad.h"
+#include "flow/HintButton.h"
 #include "flow/LevelNameTextScript.h"
 #include "engine/ui/ScrollRect.h"
 #include "flow/LevelProgress.h"
@@ -26,8 +27,11 @@
 #include "flow/LevelTile.h"
 #include "flow/LevelUnlock.h"
 #include "flow/MMCanvas.h"
+#include "flow/MechanismCard.h"
 #include "flow/PausePanel.h"
 #include "flow/SettingsPanel.h"
+#include "flow/ShotGuide.h"
+#include "flow/ShotTrail.h"
 #include "flow/SoundSettings.h"
 #include "flow/SortingScript.h"
 #include "flow/loading.h"
@@ -147,6 +151,26 @@ void registerFlowBehaviours(Registry& r) {
         .field("lockedNumber", &LevelTile::lockedNumber)
         .field("lockedSound", &LevelTile::lockedSound)
         .op("Refuse", &LevelTile::Refuse);
+    r.add<ShotGuide>("ShotGuide")
+        .field("scene", &ShotGuide::scene)
+        .field("finger", &ShotGuide::finger)
+        .field("dot", &ShotGuide::dot);
+    r.add<HintButton>("HintButton")
+        .field("button", &HintButton::button)
+        .field("dot", &HintButton::dot)
+        .op("ShowHint", &HintButton::ShowHint);
+    r.add<ShotTrail>("ShotTrail")
+        .field("dot", &ShotTrail::dot)
+        .field("spacing", &ShotTrail::spacing)
+        .field("maxDots", &ShotTrail::maxDots);
+    r.add<MechanismCard>("MechanismCard")
+        .field("card", &MechanismCard::card)
+        .field("image", &MechanismCard::image)
+        .field("text", &MechanismCard::text)
+        .field("types", &MechanismCard::types)
+        .field("pictures", &MechanismCard::pictures)
+        .field("texts", &MechanismCard::texts)
+        .field("showSeconds", &MechanismCard::showSeconds);
     r.add<Background>("Background").field("bgs", &Background::bgs);
     r.add<BGFlip>("BGFlip").field("bg", &BGFlip::bg);
     r.add<LevelNameTextScript>("LevelNameTextScript");

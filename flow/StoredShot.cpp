@@ -1,0 +1,69 @@
+#include "flow/StoredShot.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/PlayerController1New.h"
+#include "core/TrajectoryNew2.h"
+#include "core/Vocabulary.h"
+#include "engine/Game.h"
+#include "engine/InputScript.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace pf {
+
+std::optional<StoredPull> firstStoredPull(Game& game, const std::string& scene) {
+    std::string file = scene;
+    std::replace(file.begin(), file.end(), ' ', '-');
+    const auto path = std::filesystem::path(game.options().assetsDir) / "solutions" / (file + ".txt");
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    InputScript script;
+    try {
+        script = InputScript::load(path.string());
+    } catch (const std::exception& e) {
+        game.reportError(e.what());
+        return std::nullopt;
+    }
+    std::optional<Vec2> press, last;
+    for (const InputEvent& e : script.events()) {
+        if (e.kind == InputEvent::Kind::Press && !press)
+            press = last = e.world;
+        else if (e.kind == InputEvent::Kind::Move && press)
+            last = e.world;
+        else if (e.kind == InputEvent::Kind::Release && press)
+            return StoredPull{*press, *last};
+    }
+    return std::nullopt;
+}
+
+GameObject* slingshotBall(Game& game) {
+    for (GameObject* o : game.findAllWithTag(vocab::kPlayer))
+        if (o->activeInHierarchy() && o->getComponent<PlayerController1New>()) return o;
+    return nullptr;
+}
+
+std::vector<Vec2> launchPath(Game& game, GameObject& ball, Vec2 release, float seconds, int points) {
+    std::vector<Vec2> out;
+    auto* pc = ball.getComponent<PlayerController1New>();
+    auto* trajectory = ball.getComponent<TrajectoryNew2>();
+    auto* rb = ball.getComponent<Rigidbody2D>();
+    if (!pc || !trajectory || !rb || points < 2) return out;
+    // The ball follows the finger within the slingshot's reach; the launch mirrors the finger's pull.
+    const Vec2 rest = trajectory->initialPos;
+    Vec2 held = release - rest;
+    if (held.magnitude() > pc->maxStretch) held = held.normalized() * pc->maxStretch;
+    Vec2 offset = rest - release;
+    if (offset.magnitude() > trajectory->maxStretch) offset = offset.normalized() * trajectory->maxStretch;
+    const Vec2 start = rest + held;
+    const Vec2 v = trajectory->GetForceFrom(rest, rest + offset) / rb->mass();
+    const Vec2 g = game.physics().gravity();
+    for (int i = 0; i < points; ++i) {
+        const float t = seconds * static_cast<float>(i) / static_cast<float>(points - 1);
+        out.push_back(start + v * t + g * (0.5f * t * t));
+    }
+    return out;
+}
+
+} // namespace pf

@@ -10,6 +10,9 @@ class Camera : public Component {
 public:
     float orthographicSize = 5.0f;
     Color background{0.55f, 0.78f, 0.92f, 1.0f};
+    /// Moves what is drawn (a screen shake) without moving the camera: presses still land where the
+    /// camera is.
+    Vec2 drawOffset{};
 
     /// Screen pixels (origin bottom left) to world coordinates at z = 0.
     [[nodiscard]] Vec2 screenToWorld(Vec2 screen) const;

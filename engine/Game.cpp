@@ -555,6 +555,9 @@ void Game::unloadScene() {
 void Game::applySceneDef(const SceneDef& def) {
     sceneName_ = def.name;
     time_.sceneTime = 0;
+    // A scene's physics steps fall on the same frames however the game ran before (a slowed moment
+    // leaves a part of a step behind).
+    fixedAccumulator_ = 0;
     physics_->setGravity(def.gravity);
     gravity3d_ = def.gravity3d;
     std::vector<const ObjectDef*> defs;

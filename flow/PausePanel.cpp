@@ -26,6 +26,10 @@ void PausePanel::Resume() {
     game().setTimeScale(speedBefore_);
 }
 
+void PausePanel::onDestroy() {
+    if (isOpen() && game().timeScale() == 0) game().setTimeScale(1);
+}
+
 void PausePanel::Settings() {
     if (SettingsPanel* s = game().findObjectOfType<SettingsPanel>()) s->Open();
 }

@@ -17,6 +17,8 @@ class PausePanel : public Behaviour {
     [[nodiscard]] bool isOpen() const;
 
     void start() override;
+    /// Leaving the level from the panel (restart, level list) leaves the next scene running.
+    void onDestroy() override;
 
   private:
     float speedBefore_ = 1;

@@ -16,9 +16,11 @@
 #include "flow/Background.h"
 #include "flow/ButtonCanvas.h"
 #include "flow/ConfirmDialog.h"
+#include "flow/CounterStrip.h"
 #include "flow/DestroyAfterLoad.h"
 #include "flow/DntDestroyOnLoad.h"
 #include "flow/HintButton.h"
+#include "flow/HitFeedback.h"
 #include "flow/LevelNameTextScript.h"
 #include "engine/ui/ScrollRect.h"
 #include "flow/LevelProgress.h"
@@ -163,6 +165,19 @@ void registerFlowBehaviours(Registry& r) {
         .field("dot", &ShotTrail::dot)
         .field("spacing", &ShotTrail::spacing)
         .field("maxDots", &ShotTrail::maxDots);
+    r.add<CounterStrip>("CounterStrip")
+        .field("infoPanel", &CounterStrip::infoPanel)
+        .field("strip", &CounterStrip::strip)
+        .field("balls", &CounterStrip::balls)
+        .field("pins", &CounterStrip::pins)
+        .field("stripBallIcon", &CounterStrip::stripBallIcon)
+        .field("panelBallIcon", &CounterStrip::panelBallIcon);
+    r.add<HitFeedback>("HitFeedback")
+        .field("popupText", &HitFeedback::popupText)
+        .field("shakeSeconds", &HitFeedback::shakeSeconds)
+        .field("shakeSize", &HitFeedback::shakeSize)
+        .field("slowSpeed", &HitFeedback::slowSpeed)
+        .field("slowSeconds", &HitFeedback::slowSeconds);
     r.add<MechanismCard>("MechanismCard")
         .field("card", &MechanismCard::card)
         .field("image", &MechanismCard::image)

@@ -32,7 +32,7 @@ void WorldDrawer::draw(Game& game) {
     width_ = static_cast<float>(game.screenWidth());
     height_ = static_cast<float>(game.screenHeight());
     Camera* cam = game.mainCamera();
-    camera_ = cam ? cam->gameObject().position().xy() : Vec2{};
+    camera_ = cam ? cam->gameObject().position().xy() + cam->drawOffset : Vec2{};
     ppu_ = cam ? cam->pixelsPerUnit() : height_ / 10.0f;
 
     parts_.clear();

@@ -15,6 +15,8 @@ namespace pf {
 namespace {
 constexpr float kPopupSeconds = 0.8f;
 constexpr float kPopupRise = 0.6f;
+constexpr double kMergeSeconds = 0.35;
+constexpr float kMergeDistance = 1.5f;
 const Color kPopupColor{1.0f, 0.9f, 0.35f, 1};
 
 bool knocked(const Pins& p) {
@@ -33,19 +35,36 @@ void HitFeedback::start() {
 }
 
 void HitFeedback::lateUpdate() {
-    bool knockedNow = false;
+    int knockedNow = 0;
     int standing = 0;
+    Vec3 where{};
     for (Pins* p : game().findObjectsOfType<Pins>()) {
         if (!knocked(*p)) {
             ++standing;
             continue;
         }
         if (knocked_.insert(p->gameObject().id()).second) {
-            knockedNow = true;
-            popup(p->gameObject().position());
+            ++knockedNow;
+            where += p->gameObject().position();
         }
     }
-    if (knockedNow && standing == 0 && !slowed_) {
+    // Pins knocked together, or within a moment of each other, share one pop-up.
+    if (knockedNow > 0) {
+        const Vec3 at = where / static_cast<float>(knockedNow);
+        GameObject* last = lastPopup_.get();
+        if (last && game().time().time - lastPopupAt_ < kMergeSeconds &&
+            distance(at.xy(), lastPopupAtPin_.xy()) < kMergeDistance) {
+            lastPopupPins_ += knockedNow;
+            if (auto* t = last->getComponent<TextMesh>())
+                t->text = "+" + std::to_string(pointsPerPin * lastPopupPins_);
+        } else {
+            lastPopupPins_ = knockedNow;
+            lastPopupAt_ = game().time().time;
+            lastPopupAtPin_ = at;
+            popup(at, knockedNow);
+        }
+    }
+    if (knockedNow > 0 && standing == 0 && !slowed_) {
         slowed_ = true;
         slowDown();
     }
@@ -62,15 +81,16 @@ void HitFeedback::onDestroy() {
     if (slowing_ && game().timeScale() == slowSpeed) game().setTimeScale(1);
 }
 
-Routine HitFeedback::popup(Vec3 at) {
+Routine HitFeedback::popup(Vec3 at, int pins) {
     GameObject& o = game().createObject("Score Popup");
     auto& text = o.addComponent<TextMesh>();
-    text.text = popupText;
+    text.text = "+" + std::to_string(pointsPerPin * pins);
     text.fontSize = 0.26f;
     text.bold = true;
     text.color = kPopupColor;
     text.sortingOrder = 35;
     Ref<GameObject> self(&o);
+    lastPopup_ = self;
     for (float t = 0; t < kPopupSeconds; t += game().deltaTime()) {
         GameObject* p = self.get();
         if (!p) co_return;

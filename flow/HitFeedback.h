@@ -6,12 +6,13 @@
 
 namespace pf {
 
-/// A little more for the hits, kept subtle and drawn only: a "+100" that rises from every pin knocked,
+/// A little more for the hits, kept subtle and drawn only: a "+100" that rises from every pin knocked
+/// (one pop-up for the pins knocked together),
 /// a short shake of the picture when a holder breaks loose, and the game slowed for a moment when the
 /// last pin goes.
 class HitFeedback : public Behaviour {
   public:
-    std::string popupText = "+100";
+    int pointsPerPin = 100;
     float shakeSeconds = 0.25f;
     float shakeSize = 0.05f;
     float slowSpeed = 0.35f;
@@ -27,11 +28,16 @@ class HitFeedback : public Behaviour {
     [[nodiscard]] bool shaking() const { return shaking_; }
 
   private:
-    Routine popup(Vec3 at);
+    Routine popup(Vec3 at, int pins);
     Routine shake();
     Routine slowDown();
 
     std::set<uint64_t> knocked_;
+    // The pop-up still rising takes the pins knocked soon after it into its count.
+    Ref<GameObject> lastPopup_;
+    double lastPopupAt_ = -1;
+    int lastPopupPins_ = 0;
+    Vec3 lastPopupAtPin_{};
     std::set<uint64_t> holders_; ///< holders still fixed in place
     bool slowing_ = false;
     bool slowed_ = false;

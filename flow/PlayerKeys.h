@@ -13,6 +13,8 @@ inline const std::string kSoundOff = "SoundOff";
 inline const std::string kMusicVolume = "MusicVolume";
 inline const std::string kSoundVolume = "SoundVolume";
 
+/// 1 once the player made a first shot under the first level's guide.
+inline const std::string kGuided = "Guided";
 /// The most stars ever earned on level N (1 to 3), never lowered.
 inline std::string bestStars(int level) {
     return "Best " + std::to_string(level);

@@ -173,7 +173,7 @@ void registerFlowBehaviours(Registry& r) {
         .field("stripBallIcon", &CounterStrip::stripBallIcon)
         .field("panelBallIcon", &CounterStrip::panelBallIcon);
     r.add<HitFeedback>("HitFeedback")
-        .field("popupText", &HitFeedback::popupText)
+        .field("pointsPerPin", &HitFeedback::pointsPerPin)
         .field("shakeSeconds", &HitFeedback::shakeSeconds)
         .field("shakeSize", &HitFeedback::shakeSize)
         .field("slowSpeed", &HitFeedback::slowSpeed)

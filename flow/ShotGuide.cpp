@@ -6,6 +6,7 @@
 #include "core/TrajectoryNew2.h"
 #include "engine/Game.h"
 #include "engine/render/SpriteRenderer.h"
+#include "flow/PlayerKeys.h"
 
 namespace pf {
 
@@ -21,7 +22,7 @@ float smooth(float t) {
 } // namespace
 
 void ShotGuide::start() {
-    if (game().activeSceneName() != scene) return;
+    if (game().activeSceneName() != scene || game().settings().getInt(keys::kGuided) == 1) return;
     pull_ = firstStoredPull(game(), scene);
     GameObject* ball = slingshotBall(game());
     if (!pull_ || !ball) return;
@@ -31,6 +32,8 @@ void ShotGuide::start() {
     auto& fs = f.addComponent<SpriteRenderer>();
     fs.picture = finger;
     fs.size = {0.9f, 1.05f};
+    // Pointing down at the ball, the hand above it: clear of the banner along the bottom.
+    fs.flipY = true;
     fs.sortingOrder = 31;
     finger_ = &f;
     GameObject& g = game().createObject("Guide Ball");
@@ -66,9 +69,9 @@ Routine ShotGuide::guide() {
                 const Vec2 at = lerp(grab, pull_->release, smooth(std::min(1.0f, t / kPullSeconds)));
                 setVisible(true);
                 std::vector<Vec2> held = launchPath(game(), *ball, at, 0, 2);
-                // The fingertip (the picture's upper left) on the ball it holds.
+                // The fingertip (the flipped picture's lower left) on the ball it holds.
                 const Vec2 tip = held.empty() ? at : held[0];
-                finger_->setPosition({tip.x + 0.09f, tip.y - 0.44f, 0});
+                finger_->setPosition({tip.x + 0.09f, tip.y + 0.44f, 0});
                 ghostBall_->setPosition({tip.x, tip.y, 0});
             }
             co_await nextFrame();
@@ -86,6 +89,7 @@ void ShotGuide::lateUpdate() {
     auto* trajectory = ball ? ball->getComponent<TrajectoryNew2>() : nullptr;
     // The first shot ends the guide for good; while the player pulls it steps aside.
     if (!trajectory || trajectory->isBallThrown) {
+        if (trajectory) game().settings().setInt(keys::kGuided, 1);
         running_ = false;
         setVisible(false);
         if (finger_) game().destroy(*finger_);

@@ -13,7 +13,8 @@ namespace pf {
 class SpriteRenderer;
 
 /// The first-time guide of the first level: a ghost finger pulls the ball back along the level's stored
-/// solution, again and again, until the player's first shot. Drawn only; it touches nothing.
+/// solution, again and again, until the player's first shot there (once per player). Drawn only; it
+/// touches nothing.
 class ShotGuide : public Behaviour {
   public:
     /// The level it guides.

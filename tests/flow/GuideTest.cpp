@@ -57,6 +57,9 @@ TEST(Guide, LevelOneShowsAGhostFingerAlongItsStoredPullUntilTheFirstShot) {
     EXPECT_TRUE(out.won);
     EXPECT_FALSE(guide.showing());
     EXPECT_FALSE(activeNamed(*g, "Guide Finger")) << "gone with the first shot";
+    g->loadScene("1");
+    runSeconds(*g, 1.5);
+    EXPECT_FALSE(g->findObjectOfType<ShotGuide>()->showing()) << "once per player";
 
     FlowGame other("2");
     runSeconds(*other, 1.5);

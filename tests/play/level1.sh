@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Plays level 1 as a player would, in a window on a virtual display: loading, menu, level selection,
-# level 1 won with its recorded shot, the win panel, level 2 open, and quitting from the main menu.
+# level 1 won with its recorded shot, the win panel, level 2 open, and quitting from the main menu (after
+# its question).
 # Usage: tests/play/level1.sh [OUTDIR]   (needs Xvfb, xdotool and ImageMagick; the game built in build/)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out=${1:-$(mktemp -d /tmp/pinfall-play.XXXXXX)}
 data=$(mktemp -d /tmp/pinfall-play-data.XXXXXX)
-player=${XVFB_PLAY:-/work/shared/tools/xvfb-play.sh}
+player=${XVFB_PLAY:-$here/xvfb-play.sh}
 
 "$player" "$out" "$here/level1.actions" -- "$root/build/pinfall" --data-dir "$data"
 

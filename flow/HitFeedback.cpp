@@ -30,15 +30,21 @@ bool fixedInPlace(GameObject& holder) {
 } // namespace
 
 void HitFeedback::start() {
-    for (PinHolder* h : game().findObjectsOfType<PinHolder>())
-        if (fixedInPlace(h->gameObject())) holders_.insert(h->gameObject().id());
+    for (Pins* p : game().findObjectsOfType<Pins>())
+        pins_.emplace_back(p);
+    for (PinHolder* h : game().findObjectsOfType<PinHolder>()) {
+        holders_.emplace_back(h);
+        if (fixedInPlace(h->gameObject())) fixed_.insert(h->gameObject().id());
+    }
 }
 
 void HitFeedback::lateUpdate() {
     int knockedNow = 0;
     int standing = 0;
     Vec3 where{};
-    for (Pins* p : game().findObjectsOfType<Pins>()) {
+    for (const Ref<Pins>& ref : pins_) {
+        Pins* p = ref.get();
+        if (!p || !p->gameObject().activeInHierarchy()) continue;
         if (!knocked(*p)) {
             ++standing;
             continue;
@@ -68,10 +74,12 @@ void HitFeedback::lateUpdate() {
         slowed_ = true;
         slowDown();
     }
-    for (PinHolder* h : game().findObjectsOfType<PinHolder>()) {
+    for (const Ref<PinHolder>& ref : holders_) {
+        PinHolder* h = ref.get();
+        if (!h) continue;
         const uint64_t id = h->gameObject().id();
-        if (holders_.count(id) && !fixedInPlace(h->gameObject())) {
-            holders_.erase(id);
+        if (fixed_.count(id) && !fixedInPlace(h->gameObject())) {
+            fixed_.erase(id);
             if (!shaking_) shake();
         }
     }

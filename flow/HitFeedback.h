@@ -1,10 +1,14 @@
 #pragma once
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Behaviour.h"
 
 namespace pf {
+
+class PinHolder;
+class Pins;
 
 /// A little more for the hits, kept subtle and drawn only: a "+100" that rises from every pin knocked
 /// (one pop-up for the pins knocked together),
@@ -32,13 +36,16 @@ class HitFeedback : public Behaviour {
     Routine shake();
     Routine slowDown();
 
+    // Found once: a level makes its pins and holders when it loads.
+    std::vector<Ref<Pins>> pins_;
+    std::vector<Ref<PinHolder>> holders_;
     std::set<uint64_t> knocked_;
     // The pop-up still rising takes the pins knocked soon after it into its count.
     Ref<GameObject> lastPopup_;
     double lastPopupAt_ = -1;
     int lastPopupPins_ = 0;
     Vec3 lastPopupAtPin_{};
-    std::set<uint64_t> holders_; ///< holders still fixed in place
+    std::set<uint64_t> fixed_; ///< holders still fixed in place
     bool slowing_ = false;
     bool slowed_ = false;
     bool shaking_ = false;

@@ -15,12 +15,9 @@ void ShotTrail::start() {
 }
 
 void ShotTrail::lateUpdate() {
-    GameObject* flying = nullptr;
-    for (GameObject* o : game().findAllWithTag(vocab::kPlayer))
-        if (o->activeInHierarchy() && o->layer() == kInFlightLayer) {
-            flying = o;
-            break;
-        }
+    // The ball shot is the first one found until it is spent (the next one is made after that).
+    GameObject* flying = game().findWithTag(vocab::kPlayer);
+    if (flying && (!flying->activeInHierarchy() || flying->layer() != kInFlightLayer)) flying = nullptr;
     if (!flying) {
         following_ = false;
         return;

@@ -39,9 +39,9 @@ std::optional<StoredPull> firstStoredPull(Game& game, const std::string& scene) 
 }
 
 GameObject* slingshotBall(Game& game) {
-    for (GameObject* o : game.findAllWithTag(vocab::kPlayer))
-        if (o->activeInHierarchy() && o->getComponent<PlayerController1New>()) return o;
-    return nullptr;
+    // The next ball is made only once the last one is spent, so the first one found is the one in play.
+    GameObject* o = game.findWithTag(vocab::kPlayer);
+    return o && o->activeInHierarchy() && o->getComponent<PlayerController1New>() ? o : nullptr;
 }
 
 std::vector<Vec2> launchPath(Game& game, GameObject& ball, Vec2 release, float seconds, int points) {

@@ -2,9 +2,12 @@
 
 #include "ads/AdService.h"
 #include "ads/GameManager.h"
+#include "ads/NativeShare.h"
 #include "ads/Rewards.h"
+#include "ads/WinShare.h"
 #include "ads/myscript.h"
 #include "engine/FieldCodecs.h"
+#include "engine/ui/UIText.h"
 
 namespace pf {
 
@@ -27,6 +30,14 @@ void registerAdBehaviours(Registry& r) {
         .op("offerCanvasDisplay", &GameManager::offerCanvasDisplay)
         .op("btnOfferCanvasNo", &GameManager::btnOfferCanvasNo)
         .op("WatchVideoReward", &GameManager::WatchVideoReward);
+    r.add<NativeShare>("NativeShare")
+        .field("ScreenshotName", &NativeShare::ScreenshotName)
+        .op("ShareScreenshotWithText", &NativeShare::ShareScreenshotWithText);
+    r.add<WinShare>("WinShare")
+        .field("share", &WinShare::share)
+        .field("levelLabel", &WinShare::levelLabel)
+        .field("message", &WinShare::message)
+        .op("Share", &WinShare::Share);
 }
 
 } // namespace pf

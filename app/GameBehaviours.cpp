@@ -3,6 +3,7 @@
 #include "ads/Registration.h"
 #include "core/Registration.h"
 #include "flow/Registration.h"
+#include "launchers/Registration.h"
 #include "mechanisms/Registration.h"
 #include "engine/EngineTypes.h"
 #include "engine/Registry.h"
@@ -15,6 +16,7 @@ void registerGameBehaviours(Registry& r) {
     registerFlowBehaviours(r);
     registerMechanismBehaviours(r);
     registerAdBehaviours(r);
+    registerLauncherBehaviours(r);
 }
 
 } // namespace pf

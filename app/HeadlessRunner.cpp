@@ -69,6 +69,9 @@ int runHeadless(const RunOptions& o) {
         return 2;
     }
 
+    // Frames are drawn only when something asks for a capture: the screenshot, a share.
+    game->setCaptureDrawer(drawer.get());
+
     try {
         if (!o.sceneFile.empty()) startGameFromFile(*game, o.sceneFile);
         else startGame(*game, o.scene);
@@ -85,10 +88,10 @@ int runHeadless(const RunOptions& o) {
     for (long i = 0; i < frames && !game->quitRequested(); ++i) {
         if (player) player->apply(*game, static_cast<double>(i) * dt);
         else game->input().beginFrame();
-        if (drawer) game->setDrawer(i + 1 == shotFrame ? drawer.get() : nullptr);
         if (i + 1 == shotFrame) game->requestScreenCapture(o.screenshot);
         game->frame(static_cast<float>(dt));
     }
+    game->setCaptureDrawer(nullptr);
     std::fflush(stdout);
     (void)errors;
     return 0;

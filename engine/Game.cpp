@@ -1,6 +1,7 @@
 #include "engine/Game.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -347,13 +348,28 @@ void Game::frame(float dt) {
     for (size_t i = 0, n = tickers_.size(); i < n; ++i)
         if (Component* c = tickers_[i]; c && c->isActiveAndEnabled()) c->frameTick(time_.deltaTime);
     forEachBehaviour([&](Behaviour& b) { guarded("lateUpdate", [&] { b.lateUpdate(); }); });
-    if (drawer_) drawer_->drawFrame(*this);
+    FrameDrawer* drawer = drawer_ ? drawer_ : captureRequests_.empty() ? nullptr : captureDrawer_;
+    if (drawer) drawer->drawFrame(*this);
+    writeCaptures(drawer);
+    endOfFrame();
+}
+
+void Game::writeCaptures(FrameDrawer* drawer) {
     for (auto& path : captureRequests_) {
-        std::string err = drawer_ ? drawer_->capture(path) : "nothing is drawn in this run";
-        if (!err.empty()) reportError(fmt::format("screen capture {}: {}", path, err));
+        // Whoever waits for the file must never find half a picture under its name.
+        const std::string part = path + ".part";
+        std::string err = drawer ? drawer->capture(part) : "nothing is drawn in this run";
+        std::error_code ec;
+        if (err.empty()) {
+            std::filesystem::rename(part, path, ec);
+            if (ec) err = ec.message();
+        }
+        if (!err.empty()) {
+            std::filesystem::remove(part, ec);
+            reportError(fmt::format("screen capture {}: {}", path, err));
+        }
     }
     captureRequests_.clear();
-    endOfFrame();
 }
 
 void Game::runFixedSteps() {

@@ -104,6 +104,7 @@ public:
     Physics2D& physics() { return *physics_; }
     /// The stand-ins for the phone's services (ads, share dialog, browser, data folder); made on first use.
     Platform& platform();
+    [[nodiscard]] bool hasPlatform() const { return platform_ != nullptr; }
     /// The ad SDK stand-in, made on first use; its events arrive on its own thread.
     AdSdk& ads();
     /// Sound: what plays and for how long (silent until a device is opened).
@@ -135,7 +136,10 @@ public:
     void frame(float dt);
     void setDrawer(FrameDrawer* d) { drawer_ = d; }
     [[nodiscard]] FrameDrawer* drawer() const { return drawer_; }
-    /// Writes the current frame as a PNG at the end of this frame (or the next drawn one).
+    /// Draws only the frames in which a screen capture is asked for, when no drawer is set (headless).
+    void setCaptureDrawer(FrameDrawer* d) { captureDrawer_ = d; }
+    /// Writes the current frame as a PNG at the end of this frame. The file appears under its name
+    /// only once it is whole (it is written under a passing name first).
     void requestScreenCapture(std::string pngPath);
     void quit() { quitRequested_ = true; }
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
@@ -279,6 +283,7 @@ private:
     void unloadScene();
     void applySceneDef(const SceneDef& def);
     void processSceneRequests();
+    void writeCaptures(FrameDrawer* drawer);
     template <class F>
     void forEachBehaviour(F&& f);
 
@@ -321,6 +326,7 @@ private:
     std::shared_ptr<AsyncSceneLoad> asyncLoad_;
 
     FrameDrawer* drawer_ = nullptr;
+    FrameDrawer* captureDrawer_ = nullptr;
     std::vector<std::string> captureRequests_;
     bool quitRequested_ = false;
     std::map<std::type_index, std::shared_ptr<void>> caches_;

@@ -14,15 +14,19 @@ std::string configFile(const AppStorage& s, const char* name) {
 } // namespace
 
 Platform::Platform(Game& game)
-    : game_(game), storage_(game.options().dataDir),
-      share_(game.log(), launcher_, settings_, [&game](const std::string& m) { game.reportError(m); }),
+    : game_(game), storage_(game.options().dataDir), notices_(game),
+      desktopShare_(game.log(), launcher_, storage_, notices_, settings_,
+                    [&game](const std::string& m) { game.reportError(m); }),
+      share_([this](const SharedItem& item) { desktopShare_.share(item); },
+             [&game](const std::string& m) { game.reportError(m); }),
       urls_(game.log(), settings_, [&game](const std::string& m) { game.reportError(m); }) {
     if (std::string path = configFile(storage_, "platform.json"); !path.empty())
         if (std::string err = settings_.loadFile(path); !err.empty())
             game_.reportError(err + "; the default platform settings are used");
+    game_.addPointerTarget(&notices_);
 }
 
-Platform::~Platform() = default;
+Platform::~Platform() { game_.removePointerTarget(&notices_); }
 
 AdSdk& Platform::ads() {
     if (!ads_) {
@@ -39,6 +43,7 @@ AdSdk& Platform::ads() {
 
 void Platform::frameStarted(double unscaledTime) {
     if (ads_) ads_->advanceTo(unscaledTime);
+    notices_.frameStarted(unscaledTime);
 }
 
 } // namespace pf

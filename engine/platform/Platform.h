@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "engine/platform/AppStorage.h"
+#include "engine/platform/DesktopShare.h"
+#include "engine/platform/Notices.h"
 #include "engine/platform/PlatformSettings.h"
 #include "engine/platform/ProcessLauncher.h"
 #include "engine/platform/ShareBridge.h"
@@ -13,7 +15,8 @@ class AdSdk;
 class Game;
 
 /// The game's stand-ins for the phone's platform services: the ad SDK, the share dialog's Android
-/// classes, the browser and the app's data folder. One per game (Game::platform()); settings files
+/// classes (and what sharing is on the desktop), the browser, the app's data folder and the notices
+/// the platform shows over the game. One per game (Game::platform()); settings files
 /// are read from the data folder given in GameOptions::dataDir.
 class Platform {
 public:
@@ -27,6 +30,8 @@ public:
     AdSdk& ads();
     [[nodiscard]] bool hasAds() const { return ads_ != nullptr; }
     ShareBridge& share() { return share_; }
+    DesktopShare& desktopShare() { return desktopShare_; }
+    Notices& notices() { return notices_; }
     UrlOpener& urls() { return urls_; }
     AppStorage& storage() { return storage_; }
     ProcessLauncher& launcher() { return launcher_; }
@@ -40,6 +45,8 @@ private:
     AppStorage storage_;
     PlatformSettings settings_;
     ProcessLauncher launcher_;
+    Notices notices_;
+    DesktopShare desktopShare_;
     ShareBridge share_;
     UrlOpener urls_;
     std::unique_ptr<AdSdk> ads_;

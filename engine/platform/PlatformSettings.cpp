@@ -8,7 +8,7 @@ std::string PlatformSettings::loadFile(const std::string& path) {
     JsonSettingsFile f;
     f.add("storePageUrl", storePageUrl);
     f.add("privacyPolicyUrl", privacyPolicyUrl);
-    f.add("viewerProgram", viewerProgram);
+    f.add("folderOpener", folderOpener);
     return f.read(path);
 }
 

@@ -9,8 +9,8 @@ struct PlatformSettings {
     /// The app's store listing page, opened from the main menu.
     std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.pinfall.game";
     std::string privacyPolicyUrl = "https://pinfall.example.com/privacy-policy.html";
-    /// Opens a shared picture; run with the picture's path as its one argument.
-    std::string viewerProgram = "xdg-open";
+    /// Opens the folder where shared screenshots are kept; run with the folder's path as its one argument.
+    std::string folderOpener = "xdg-open";
 
     /// Overrides from a JSON file; a missing file changes nothing. Returns "" or what is wrong with the
     /// file (naming it and the key), in which case no setting changes.

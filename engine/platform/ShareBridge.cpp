@@ -2,13 +2,7 @@
 
 #include <stdexcept>
 
-#include <SDL.h>
 #include <fmt/format.h>
-
-#include "engine/Log.h"
-#include "engine/platform/Desktop.h"
-#include "engine/platform/PlatformSettings.h"
-#include "engine/platform/ProcessLauncher.h"
 
 namespace pf {
 
@@ -34,8 +28,7 @@ bool isObject(const JavaValue& v, const char* className) {
 const std::string& str(const JavaValue& v) { return std::get<std::string>(v); }
 } // namespace
 
-ShareBridge::ShareBridge(Log& log, ProcessLauncher& launcher, const PlatformSettings& settings, ErrorSink errors)
-    : log_(log), launcher_(launcher), settings_(settings), errors_(std::move(errors)) {}
+ShareBridge::ShareBridge(Handoff deliver, ErrorSink errors) : deliver_(std::move(deliver)), errors_(std::move(errors)) {}
 
 const JavaValue* ShareBridge::Instance::extra(const std::string& key) const {
     for (auto& [k, v] : extras)
@@ -180,29 +173,8 @@ void ShareBridge::startActivity(const JavaObject& intent) {
     }
     if (const JavaValue* t = target->extra(kExtraText)) item.text = str(*t);
     shares_.push_back(item);
-    handOver(item);
-}
-
-void ShareBridge::handOver(const SharedItem& item) {
-    if (handoff_) {
-        handoff_(item);
-        return;
-    }
-    const bool desktop = Desktop::available();
-    if (!item.imagePath.empty()) {
-        if (desktop || launcher_.hooked()) {
-            std::string err = launcher_.launch({settings_.viewerProgram, item.imagePath});
-            if (!err.empty() && errors_) errors_(fmt::format("sharing {}: {}", item.imagePath, err));
-        } else {
-            log_.write("Share picture: " + item.imagePath);
-        }
-    }
-    if (desktop) {
-        if (SDL_SetClipboardText(item.text.c_str()) != 0 && errors_)
-            errors_(fmt::format("sharing the text: clipboard: {}", SDL_GetError()));
-    } else {
-        log_.write("Share text: " + item.text);
-    }
+    if (handoff_) handoff_(item);
+    else if (deliver_) deliver_(item);
 }
 
 } // namespace pf

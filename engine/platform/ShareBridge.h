@@ -9,9 +9,6 @@
 
 namespace pf {
 
-class Log;
-class ProcessLauncher;
-struct PlatformSettings;
 
 /// What a share hands to the user: one picture, its type, one text and the dialog's title.
 struct SharedItem {
@@ -25,19 +22,18 @@ struct SharedItem {
 /// (new, setAction, setType, putExtra, ACTION_SEND, EXTRA_STREAM, EXTRA_TEXT, createChooser),
 /// android.net.Uri (parse) and the current activity (startActivity). Every call is recorded in order.
 ///
-/// Starting a chooser of a send intent is the share: on the desktop the picture opens in the system
-/// viewer and the text goes to the clipboard. Away from a desktop session (headless runs, tests; see
-/// Desktop) neither happens: both are written to the debug log instead, unless a hook takes them.
+/// Starting a chooser of a send intent is the share: what it carries goes to the delivery given at
+/// construction (on this machine the desktop's counterpart of the dialog, DesktopShare), unless a hook
+/// takes it.
 ///
 /// A class, member or argument list that Android would not have is a programming error: it throws
 /// std::invalid_argument naming it. Used from the game's thread only.
 class ShareBridge {
 public:
-    /// Takes the place of the desktop share (tests).
     using Handoff = std::function<void(const SharedItem&)>;
     using ErrorSink = std::function<void(const std::string&)>;
 
-    ShareBridge(Log& log, ProcessLauncher& launcher, const PlatformSettings& settings, ErrorSink errors = {});
+    explicit ShareBridge(Handoff deliver = {}, ErrorSink errors = {});
 
     /// Gets a class by its full name.
     JavaObject javaClass(const std::string& name);
@@ -54,6 +50,7 @@ public:
     void clearCalls() { calls_.clear(); }
     /// Every share started, in order.
     [[nodiscard]] const std::vector<SharedItem>& shares() const { return shares_; }
+    /// Takes the place of the delivery (tests).
     void setHandoff(Handoff h) { handoff_ = std::move(h); }
 
     /// The picture path a "file://" address names (other addresses are returned as they are).
@@ -74,11 +71,8 @@ private:
     [[nodiscard]] std::string describe(const JavaValue& v) const;
     [[nodiscard]] std::string describe(const std::vector<JavaValue>& args) const;
     void startActivity(const JavaObject& intent);
-    void handOver(const SharedItem& item);
 
-    Log& log_;
-    ProcessLauncher& launcher_;
-    const PlatformSettings& settings_;
+    Handoff deliver_;
     ErrorSink errors_;
     Handoff handoff_;
     uint64_t nextId_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/Camera.h"
 #include "engine/render/AdOverlay.h"
 #include "engine/render/CanvasDrawer.h"
+#include "engine/render/NoticeOverlay.h"
 #include "engine/render/Painter.h"
 #include "engine/render/StoreNotice.h"
 #include "engine/render/WorldDrawer.h"
@@ -26,6 +27,7 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Window* window) : renderer_(rende
 }
 
 Renderer::~Renderer() {
+    notices_.reset();
     ads_.reset();
     canvases_.reset();
     world_.reset();
@@ -34,6 +36,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::makeOffscreen(int w, int h) {
+    notices_.reset();
     canvases_.reset();
     world_.reset();
     painter_.reset();
@@ -69,6 +72,7 @@ void Renderer::makeDrawers() {
     canvases_ = std::make_unique<CanvasDrawer>(*painter_);
     if (window_) ads_ = std::make_unique<AdOverlay>(*painter_);
     storeNotice_ = std::make_unique<StoreNotice>(*painter_);
+    notices_ = std::make_unique<NoticeOverlay>(*painter_);
 }
 
 void Renderer::setViewport(int x, int y, int w, int h) {
@@ -128,6 +132,7 @@ void Renderer::drawFrame(Game& game) {
     canvases_->draw(game);
     if (ads_) ads_->draw(game, viewW_, viewH_);
     storeNotice_->draw(game, viewW_, viewH_);
+    notices_->draw(game, viewW_, viewH_);
     painter_->endFrame();
 }
 

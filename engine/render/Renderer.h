@@ -12,6 +12,7 @@ namespace pf {
 
 class AdOverlay;
 class CanvasDrawer;
+class NoticeOverlay;
 class Painter;
 class StoreNotice;
 class WorldDrawer;
@@ -59,6 +60,7 @@ class Renderer : public FrameDrawer {
     std::unique_ptr<CanvasDrawer> canvases_;
     std::unique_ptr<AdOverlay> ads_; // window mode only
     std::unique_ptr<StoreNotice> storeNotice_;
+    std::unique_ptr<NoticeOverlay> notices_;
 };
 
 } // namespace pf

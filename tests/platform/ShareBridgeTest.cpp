@@ -1,11 +1,9 @@
-// The share dialog's Android calls: recorded in order, and what the desktop hands to the player.
+// The share dialog's Android calls: recorded in order, and what a send hands on.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "engine/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/ProcessLauncher.h"
 #include "engine/platform/ShareBridge.h"
 #include "tests/platform/PlatformTestSupport.h"
 
@@ -28,17 +26,14 @@ void shareLikeTheGame(ShareBridge& b, const std::string& text, const std::string
 }
 
 struct Bridge {
-    Log log;
-    PlatformSettings settings;
-    ProcessLauncher launcher;
+    std::vector<SharedItem> delivered;
     std::vector<std::string> errors;
-    ShareBridge bridge{log, launcher, settings, [this](const std::string& m) { errors.push_back(m); }};
+    ShareBridge bridge{[this](const SharedItem& i) { delivered.push_back(i); },
+                       [this](const std::string& m) { errors.push_back(m); }};
 };
 
 TEST(ShareBridgeTest, TheCallsAreRecordedInTheOrderTheShareMakesThem) {
     Bridge b;
-    std::vector<SharedItem> handed;
-    b.bridge.setHandoff([&](const SharedItem& i) { handed.push_back(i); });
     shareLikeTheGame(b.bridge, "I cleared level 12!", "/data/pinfall/screenshot.png", "");
 
     EXPECT_EQ(b.bridge.calls(), (std::vector<std::string>{
@@ -57,36 +52,13 @@ TEST(ShareBridgeTest, TheCallsAreRecordedInTheOrderTheShareMakesThem) {
                                     "android.content.Intent.createChooser(#2, \"\") -> #6",
                                     "#5.startActivity(#6)",
                                 }));
-    ASSERT_EQ(handed.size(), 1u);
-    EXPECT_EQ(handed[0].imagePath, "/data/pinfall/screenshot.png");
-    EXPECT_EQ(handed[0].mimeType, "image/png");
-    EXPECT_EQ(handed[0].text, "I cleared level 12!");
-    EXPECT_EQ(handed[0].title, "");
+    ASSERT_EQ(b.delivered.size(), 1u);
+    EXPECT_EQ(b.delivered[0].imagePath, "/data/pinfall/screenshot.png");
+    EXPECT_EQ(b.delivered[0].mimeType, "image/png");
+    EXPECT_EQ(b.delivered[0].text, "I cleared level 12!");
+    EXPECT_EQ(b.delivered[0].title, "");
     EXPECT_EQ(b.bridge.shares().size(), 1u);
     EXPECT_TRUE(b.errors.empty());
-}
-
-TEST(ShareBridgeTest, WithoutADisplayThePictureAndTextGoToTheLogAndTheViewerGetsThePathAsOneArgument) {
-    Bridge b;
-    const std::string path = "/tmp/my shots/it's $(rm -rf ~); `x` | y & z.png";
-    shareLikeTheGame(b.bridge, "two\nlines", path, "");
-    EXPECT_EQ(b.log.lines(), (std::vector<std::string>{"Share picture: " + path, "Share text: two\nlines"}));
-
-    std::vector<std::vector<std::string>> started;
-    b.launcher.setHook([&](const std::vector<std::string>& argv) {
-        started.push_back(argv);
-        return std::string();
-    });
-    b.settings.viewerProgram = "my-viewer";
-    b.log.clear();
-    shareLikeTheGame(b.bridge, "hi", path, "");
-    EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"my-viewer", path}}));
-    EXPECT_EQ(b.log.lines(), std::vector<std::string>{"Share text: hi"}) << "no clipboard without a video subsystem";
-
-    b.launcher.setHook([](const std::vector<std::string>&) { return std::string("cannot start my-viewer: gone"); });
-    shareLikeTheGame(b.bridge, "hi", path, "");
-    ASSERT_EQ(b.errors.size(), 1u);
-    EXPECT_NE(b.errors[0].find("cannot start my-viewer"), std::string::npos);
 }
 
 TEST(ShareBridgeTest, WhatAndroidWouldNotHaveIsRefusedByName) {
@@ -127,7 +99,7 @@ TEST(ShareBridgeTest, StartingSomethingOtherThanASendSharesNothing) {
     b.bridge.call(intent, "setType", {std::string("image/png")});
     b.bridge.call(b.bridge.currentActivity(), "startActivity", {intent});
     EXPECT_TRUE(b.bridge.shares().empty());
-    EXPECT_TRUE(b.log.lines().empty());
+    EXPECT_TRUE(b.delivered.empty());
     EXPECT_EQ(b.errors.size(), 1u);
 }
 

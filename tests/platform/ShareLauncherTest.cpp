@@ -1,4 +1,4 @@
-// Starting the picture viewer: a real program gets the path as one argument, whatever it holds.
+// Starting a desktop program (the folder opener): it gets a path as one argument, whatever it holds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,11 +34,11 @@ TEST(ShareLauncherTest, AProgramThatCannotStartIsReportedByName) {
     EXPECT_EQ(launcher.launch({}), "no program to start");
 }
 
-TEST(ShareLauncherTest, ThePlatformsViewerIsXdgOpenUnlessPlatformJsonSaysOtherwise) {
+TEST(ShareLauncherTest, TheFolderOpenerIsXdgOpenUnlessPlatformJsonSaysOtherwise) {
     test::TempDir dir;
-    EXPECT_EQ(test::makeGameIn(dir.path.string())->platform().settings().viewerProgram, "xdg-open");
-    dir.write("platform.json", R"({"viewerProgram": "eog"})");
-    EXPECT_EQ(test::makeGameIn(dir.path.string())->platform().settings().viewerProgram, "eog");
+    EXPECT_EQ(test::makeGameIn(dir.path.string())->platform().settings().folderOpener, "xdg-open");
+    dir.write("platform.json", R"({"folderOpener": "thunar"})");
+    EXPECT_EQ(test::makeGameIn(dir.path.string())->platform().settings().folderOpener, "thunar");
 }
 
 } // namespace

@@ -14,8 +14,10 @@
 #include "core/GameManagerNew.h"
 #include "core/PlayerController1New.h"
 #include "core/Vocabulary.h"
+#include "engine/Camera.h"
 #include "engine/Game.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "launchers/PlayerController.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "mechanisms/Bubble.h"
 #include "mechanisms/ButtonLvl4.h"
@@ -63,11 +65,14 @@ std::unique_ptr<Game> freshGame(const Registry& r, const SolverOptions& o) {
     return g;
 }
 
-/// The waiting ball: tagged "Player", with its slingshot behaviour, not yet shot.
+/// The waiting ball: tagged "Player", with its slingshot behaviour (or the earlier slingshot's), not yet shot.
 GameObject* waitingBall(Game& g) {
-    for (GameObject* o : g.findAllWithTag(vocab::kPlayer))
+    for (GameObject* o : g.findAllWithTag(vocab::kPlayer)) {
         if (auto* pc = o->getComponent<PlayerController1New>(); pc && pc->started() && !pc->freeBallCheck && o->layer() == 0)
             return o;
+        if (auto* pc = o->getComponent<PlayerController>(); pc && pc->started() && !pc->removed() && !pc->freeBallCheck)
+            return o;
+    }
     return nullptr;
 }
 
@@ -124,6 +129,7 @@ Trial play(const Registry& r, const SolverOptions& o, const std::vector<Shot>& s
     Trial t;
     uint64_t shotBall = 0;
     bool watching = false;
+    size_t givenBack = 0;
     for (long i = 0; i < frames; ++i) {
         player.apply(*g, static_cast<double>(i) * dt);
         g->frame(static_cast<float>(dt));
@@ -135,15 +141,24 @@ Trial play(const Registry& r, const SolverOptions& o, const std::vector<Shot>& s
         if (!watching) {
             watching = true;
             if (GameObject* b = g->findWithTag(vocab::kPlayer)) shotBall = b->id();
+            givenBack = g->log().count("FreeBall");
             continue;
         }
+        // A ball back in the pouch waits again where it waited before, once its spring has settled it.
+        if (t.nextReady < 0 && last && g->log().count("FreeBall") > givenBack) {
+            t.nextReady = t.outcome.seconds + 1.0;
+            t.nextFrom = last->from;
+        }
         GameObject* b = waitingBall(*g);
-        if (t.nextReady < 0 && b && b->id() != shotBall && b->getComponent<PlayerController1New>()->started()) {
+        if (t.nextReady < 0 && b && b->id() != shotBall) {
             t.nextReady = t.outcome.seconds + 0.5;
             t.nextFrom = b->position().xy();
         }
         bool tapDone = !last || last->tapAt < 0 || t.outcome.seconds > last->tapAt + 0.1;
-        if (t.nextReady >= 0 && t.outcome.seconds >= t.nextReady + 0.1 && tapDone) break;
+        // With every pin down the win is only a moment away (the earlier slingshot's next ball comes sooner).
+        auto* gm = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager);
+        bool cleared = gm && gm->noOfPins <= 0;
+        if (t.nextReady >= 0 && t.outcome.seconds >= t.nextReady + 0.1 && tapDone && !cleared) break;
     }
     if (auto* gm = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager)) {
         t.outcome.pinsLeft = gm->noOfPins;
@@ -164,8 +179,10 @@ bool pullEndsOnScreen(Vec2 from, Vec2 pull) {
 
 Solution solveLevel(const Registry& r, const SolverOptions& o) {
     Solution sol;
-    // Where the first ball waits.
-    Vec2 from{};
+    // Where the first ball waits, and where the camera looks (pulls are judged on the screen).
+    Vec2 from{}, camera{};
+    // The earlier slingshot flings with its spring from where the ball is held, at most its reach away.
+    std::vector<float> lengths = {0.9f, 1.2f, 1.5f, 1.8f, 2.1f, 2.4f, 2.7f, 3.0f};
     {
         auto g = freshGame(r, o);
         for (int i = 0; i < 60; ++i) {
@@ -175,6 +192,12 @@ Solution solveLevel(const Registry& r, const SolverOptions& o) {
         GameObject* b = waitingBall(*g);
         if (!b) return sol;
         from = b->position().xy();
+        if (Camera* cam = g->mainCamera()) camera = cam->gameObject().position().xy();
+        if (auto* early = b->getComponent<PlayerController>()) {
+            lengths.clear();
+            for (int i = 1; i <= 8; ++i)
+                lengths.push_back(early->minStretch + (early->maxStretch - early->minStretch) * static_cast<float>(i) / 8);
+        }
     }
     bool taps = false;
     {
@@ -192,7 +215,7 @@ Solution solveLevel(const Registry& r, const SolverOptions& o) {
     std::vector<Candidate> cands;
     for (double tap : tapDelays)
         for (int a = -10; a <= 85; a += 5)
-            for (float len : {0.9f, 1.2f, 1.5f, 1.8f, 2.1f, 2.4f, 2.7f, 3.0f}) {
+            for (float len : lengths) {
                 float rad = static_cast<float>(a) * kDeg2Rad;
                 cands.push_back({{-std::cos(rad) * len, -std::sin(rad) * len}, tap});
             }
@@ -222,11 +245,13 @@ Solution solveLevel(const Registry& r, const SolverOptions& o) {
     };
     // A shot is good when it knocks many pins and its near neighbours do as well: a solution that
     // only just works breaks at the smallest change to the level. A shot without a tap comes first.
-    auto rank = [](const Trial& t) { return std::make_tuple(t.outcome.won ? 1 : 0, -t.outcome.pinsLeft, t.switchesPressed); };
+    auto rank = [](const Trial& t) {
+        return std::make_tuple(t.outcome.won ? 1 : 0, t.outcome.lost ? 0 : 1, -t.outcome.pinsLeft, t.switchesPressed);
+    };
 
     std::vector<Shot> shots;
     double readyAt = 1.2;
-    auto allowed = [&](Vec2 origin, Vec2 pull) { return !o.allowPull || o.allowPull(origin, pull); };
+    auto allowed = [&](Vec2 origin, Vec2 pull) { return !o.allowPull || o.allowPull(origin - camera, pull); };
     for (int k = 0; k < o.maxShots; ++k) {
         std::vector<Candidate> usable;
         for (const Candidate& c : cands)
@@ -283,6 +308,7 @@ Solution solveLevel(const Registry& r, const SolverOptions& o) {
         }
         if (best.outcome.lost || best.nextReady < 0) break;
         readyAt = best.nextReady;
+
         from = best.nextFrom;
     }
     return sol;

@@ -52,6 +52,8 @@ void KickTurns::endKick() {
     rb->setAngularVelocity(0);
     rb->setPosition(spot);
     rb->setRotation(0);
+    // Also drops the push this frame's heading already gave for the next step.
+    rb->sleep();
 }
 
 } // namespace pf

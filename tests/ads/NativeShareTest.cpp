@@ -7,6 +7,8 @@
 
 #include "ads/NativeShare.h"
 #include "ads/WinShare.h"
+#include "app/LevelPlay.h"
+#include "app/Startup.h"
 #include "engine/platform/DesktopShare.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
@@ -151,6 +153,30 @@ TEST_F(Sharing, ANameThatWouldLeaveTheDataFolderIsRefused) {
         EXPECT_NE(n.validate(), "") << bad;
     }
     EXPECT_EQ(NativeShare().validate(), "");
+}
+
+TEST(WinPanelShare, TheShareButtonSharesAPictureWithTheLevelAndItsStars) {
+    test::TempDir dir;
+    GameOptions o;
+    o.assetsDir = test::gameAssets();
+    o.dataDir = dir.path.string();
+    Game game(test::registry(), o);
+    game.setErrorSink([](const std::string&) {});
+    auto drawer = Renderer::createOffscreen(game);
+    game.setCaptureDrawer(drawer.get());
+    startGame(game, "1");
+    ASSERT_TRUE(playLevel(game, InputScript::load(test::gameAssets() + "/solutions/1.txt"), 30).won);
+    test::runSeconds(game, 0.5);
+    GameObject* button = game.find("HUD")->findChild("Win Panel/Share");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->activeInHierarchy()) << "on the win panel";
+    for (auto& comp : button->components())
+        if (comp->typeInfo() && comp->typeInfo()->name == "UIButton") game.callOperation(*comp, "Click");
+    test::runSeconds(game, 0.3);
+    ASSERT_EQ(game.platform().share().shares().size(), 1u);
+    EXPECT_EQ(game.platform().share().shares()[0].text, "I cleared Level 1 in Pinfall with 3 stars!");
+    EXPECT_TRUE(fs::is_regular_file(dir.file("share-1.png")));
+    game.setCaptureDrawer(nullptr);
 }
 
 /// Writes half a picture, looks whether the capture's own name is there yet, then finishes or fails.

@@ -1,4 +1,5 @@
 // Every level with a recorded solution is won by it, and no level is won by doing nothing.
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -12,18 +13,31 @@
 namespace pf::test {
 namespace {
 
+/// The solution files' names: scene names with spaces as '-'. Numbered levels first, in order.
 std::vector<std::string> solvedLevels() {
     std::vector<std::string> names;
     for (auto& e : std::filesystem::directory_iterator(gameAssets() + "/solutions"))
         if (e.path().extension() == ".txt") names.push_back(e.path().stem().string());
-    std::sort(names.begin(), names.end(), [](auto& a, auto& b) { return std::stoi(a) < std::stoi(b); });
+    auto number = [](const std::string& s) {
+        return !s.empty() && std::all_of(s.begin(), s.end(), ::isdigit) ? std::stoi(s) : -1;
+    };
+    std::sort(names.begin(), names.end(), [&](auto& a, auto& b) {
+        int na = number(a), nb = number(b);
+        if ((na < 0) != (nb < 0)) return na >= 0;
+        return na >= 0 ? na < nb : a < b;
+    });
     return names;
 }
 
-std::unique_ptr<Game> levelGame(const std::string& scene) {
+std::string sceneOf(std::string file) {
+    std::replace(file.begin(), file.end(), '-', ' ');
+    return file;
+}
+
+std::unique_ptr<Game> levelGame(const std::string& file) {
     auto g = makeGame(1, gameAssets());
     g->setErrorSink([](const std::string&) {}); // a level's own hiccups are not what this checks
-    startGame(*g, scene);
+    startGame(*g, sceneOf(file));
     return g;
 }
 
@@ -43,8 +57,11 @@ TEST_P(Solutions, DoingNothingDoesNotWin) {
     EXPECT_FALSE(out.won) << "level " << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Solutions, ::testing::ValuesIn(solvedLevels()),
-                         [](const auto& info) { return "Level" + info.param; });
+INSTANTIATE_TEST_SUITE_P(Levels, Solutions, ::testing::ValuesIn(solvedLevels()), [](const auto& info) {
+    std::string name = "Level" + info.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
 
 /// A level that teaches one mechanism: the behaviour it is built around, and a clip that the winning
 /// replay only plays by going through it ("" when using it makes no sound).

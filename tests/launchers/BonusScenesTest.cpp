@@ -61,6 +61,8 @@ TEST_P(BonusWays, LeadWhereAPlayerExpects) {
         for (const char* panel : {"Win Panel", "Lose Panel"})
             if (std::string(w.button).find(panel) != std::string::npos)
                 objectAt(*g, std::string("HUD/") + panel)->setActive(true);
+        if (std::string(w.button).find("Pause Panel") != std::string::npos)
+            click(*g, "HUD/Top Bar/Pause Button");
         click(*g, w.button);
     } else {
         g->input().beginFrame();
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, BonusWays,
                                            Way{"Bonus", "Bonus Canvas/Kick 2 Button", "Kick 2"},
                                            Way{"Bonus", "Bonus Canvas/Back Button", "MainMenu"},
                                            Way{"Bonus", "", "MainMenu"}, Way{"Throw 1", "", "Bonus"},
-                                           Way{"Throw 1", "HUD/Top Bar/Levels Button", "Bonus"},
+                                           Way{"Throw 1", "HUD/Pause/Pause Panel/Card/Levels", "Bonus"},
                                            Way{"Throw 1", "HUD/Win Panel/Card/Next", "Throw 2"},
                                            Way{"Kick 1", "HUD/Lose Panel/Card/Skip", "Kick 2"},
                                            Way{"Kick 2", "HUD/Win Panel/Card/Next", "Bonus"}),

@@ -1,4 +1,5 @@
-// pinfall-solve: finds and records a winning sequence of shots for a slingshot level.
+// pinfall-solve: finds and records a winning sequence of shots for a slingshot level (or of throws or
+// kicks for a bonus scene).
 #include <cstdio>
 #include <fstream>
 
@@ -6,6 +7,7 @@
 
 #include "app/GameBehaviours.h"
 #include "engine/Registry.h"
+#include "tools/BonusSolver.h"
 #include "tools/LevelSolver.h"
 
 int main(int argc, char** argv) {
@@ -27,8 +29,15 @@ int main(int argc, char** argv) {
     o.progress = [](const std::string& s) { std::fprintf(stderr, "%s\n", s.c_str()); };
     if (onScreen) o.allowPull = pf::pullEndsOnScreen;
     pf::Solution s;
+    const char* turns = "shot(s)";
     try {
-        s = pf::solveLevel(registry, o);
+        pf::SceneKind kind = pf::sceneKind(registry, o);
+        if (kind == pf::SceneKind::Slingshot) {
+            s = pf::solveLevel(registry, o);
+        } else {
+            turns = kind == pf::SceneKind::Throw ? "throw(s)" : "kick(s)";
+            s = pf::solveBonusScene(registry, o);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 2;
@@ -37,7 +46,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no solution within %d shots\n", o.maxShots);
         return 1;
     }
-    std::string text = "# Wins level " + o.scene + " in " + std::to_string(s.shots) + " shot(s); found by pinfall-solve.\n" + s.script;
+    std::string text = "# Wins level " + o.scene + " in " + std::to_string(s.shots) + " " + turns +
+                       "; found by pinfall-solve.\n" + s.script;
     if (out.empty()) {
         std::fputs(text.c_str(), stdout);
     } else {

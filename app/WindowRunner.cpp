@@ -141,7 +141,11 @@ int runWindow(const RunOptions& o) {
         std::fputc('\n', stdout);
         std::fflush(stdout);
     });
-    game->setErrorSink([](const std::string& m) { std::fprintf(stderr, "error: %s\n", m.c_str()); });
+    int errors = 0;
+    game->setErrorSink([&errors](const std::string& m) {
+        ++errors;
+        std::fprintf(stderr, "error: %s\n", m.c_str());
+    });
 
     // Sound: the audio system owns its device; a missing one leaves the game silent, not stopped.
     if (std::string err = game->audio().openDevice(); !err.empty())
@@ -233,7 +237,11 @@ int runWindow(const RunOptions& o) {
     }
     game->setDrawer(nullptr);
     game.reset();
-    return 0;
+    if (!shotTaken) {
+        std::fprintf(stderr, "error: --screenshot: the window closed before the frame to capture\n");
+        ++errors;
+    }
+    return errors > 0 ? 3 : 0;
 }
 
 } // namespace pf

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -18,8 +19,9 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "run without a window or sound device, at a fixed frame time");
     app.add_option("--scene", o.scene, "start at this scene of the build list");
     auto* file = app.add_option("--scene-file", o.sceneFile, "run a scene file (also one outside the build list)");
-    auto* secs = app.add_option("--seconds", o.seconds, "how long to run, in frames of 1/fps seconds")->check(CLI::NonNegativeNumber);
-    app.add_option("--frames", o.frames, "how many frames to run")->check(CLI::NonNegativeNumber)->excludes(secs);
+    // Both are checked with the run's length in mind (HeadlessRunner), not here.
+    auto* secs = app.add_option("--seconds", o.seconds, "how long to run, in frames of 1/fps seconds");
+    app.add_option("--frames", o.frames, "how many frames to run")->excludes(secs);
     app.add_option("--input", o.inputFile, "timed pointer and key events (docs/input-script.md)")->check(CLI::ExistingFile);
     app.add_option("--fps", o.fps, "frames per second of game time in headless runs")->check(CLI::Range(1, 1000));
     app.add_option("--seed", o.seed, "seed of the random source");
@@ -28,7 +30,13 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "write the last frame (or the one at @SECONDS) as a PNG: PNG[@SECONDS]");
     app.add_option("--assets", o.assetsDir, "the assets folder")->capture_default_str();
     file->excludes(app.get_option("--scene"));
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end here too, with 0; a refused argument ends with 2, as every other one.
+        int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
 
     if (!screenshot.empty()) {
         auto at = screenshot.rfind('@');
@@ -36,7 +44,8 @@ int main(int argc, char** argv) {
             try {
                 size_t used = 0;
                 o.screenshotAt = std::stod(screenshot.substr(at + 1), &used);
-                if (used != screenshot.size() - at - 1 || *o.screenshotAt < 0) throw std::invalid_argument("bad");
+                if (used != screenshot.size() - at - 1 || !std::isfinite(*o.screenshotAt) || *o.screenshotAt < 0)
+                    throw std::invalid_argument("bad");
             } catch (const std::exception&) {
                 std::fprintf(stderr, "error: --screenshot: \"%s\" is not PNG@SECONDS\n", screenshot.c_str());
                 return 2;

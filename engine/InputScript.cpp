@@ -1,17 +1,33 @@
 #include "engine/InputScript.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
 
 #include "engine/Camera.h"
 #include "engine/Game.h"
+#include "engine/TextFile.h"
 
 namespace pf {
 
 namespace {
+
+// Beyond these a value is a slip of the pen: world points far off any screen, times no run reaches.
+constexpr double kMaxWorldUnits = 1e6;
+constexpr double kMaxSeconds = 1e7;
+
+// A line of the file as a message shows it: printable, quoted, not too long.
+std::string escaped(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s.substr(0, 120)) {
+        if (c == '"' || c == '\\') out += {'\\', static_cast<char>(c)};
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c > 0x7e) out += fmt::format("\\x{:02x}", c);
+        else out += static_cast<char>(c);
+    }
+    return s.size() > 120 ? out + "..." : out;
+}
 
 bool parseKey(const std::string& s, Key& k) {
     if (s == "Escape") k = Key::Escape;
@@ -37,20 +53,23 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
         for (std::string w; ls >> w;) words.push_back(w);
         if (words.empty()) continue;
         auto bad = [&](const std::string& why) -> InputScriptError {
-            return InputScriptError(fmt::format("{}:{}: {} (line: \"{}\")", fileName, lineNo, why, raw));
+            return InputScriptError(fmt::format("{}:{}: {} (line: \"{}\")", fileName, lineNo, why, escaped(raw)));
         };
-        auto number = [&](size_t i, const char* what) {
+        // Times and durations in seconds, or world coordinates; each within what a run can use.
+        auto number = [&](size_t i, const char* what, double limit = kMaxWorldUnits) {
             if (i >= words.size()) throw bad(fmt::format("missing {}", what));
+            double v = 0;
             try {
                 size_t used = 0;
-                double v = std::stod(words[i], &used);
+                v = std::stod(words[i], &used);
                 if (used != words[i].size() || !std::isfinite(v)) throw std::invalid_argument("x");
-                return v;
             } catch (const std::logic_error&) {
-                throw bad(fmt::format("{} must be a number, got \"{}\"", what, words[i]));
+                throw bad(fmt::format("{} must be a finite number, got \"{}\"", what, escaped(words[i])));
             }
+            if (std::fabs(v) > limit) throw bad(fmt::format("{} must be within ±{:g}, got {}", what, limit, escaped(words[i])));
+            return v;
         };
-        double t = number(0, "the time");
+        double t = number(0, "the time", kMaxSeconds);
         if (t < 0) throw bad("the time cannot be negative");
         if (t < lastTime) throw bad(fmt::format("events must be in time order ({} comes after {})", t, lastTime));
         lastTime = t;
@@ -78,7 +97,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
         } else if (ev == "key" || ev == "keydown" || ev == "keyup") {
             expectCount(3);
             Key k;
-            if (!parseKey(words[2], k)) throw bad(fmt::format("unknown key \"{}\" (Escape, D or Delete)", words[2]));
+            if (!parseKey(words[2], k)) throw bad(fmt::format("unknown key \"{}\" (Escape, D or Delete)", escaped(words[2])));
             auto addKey = [&](InputEvent::Kind kind, double time) {
                 InputEvent e{kind, time, {}, k, lineNo};
                 script.events_.push_back(e);
@@ -94,7 +113,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
             if (words.size() != 6 && words.size() != 7) throw bad("\"shot\" takes x y dx dy [seconds]");
             Vec2 at{static_cast<float>(number(2, "x")), static_cast<float>(number(3, "y"))};
             Vec2 by{static_cast<float>(number(4, "dx")), static_cast<float>(number(5, "dy"))};
-            double dur = words.size() == 7 ? number(6, "seconds") : 0.3;
+            double dur = words.size() == 7 ? number(6, "seconds", kMaxSeconds) : 0.3;
             if (dur <= 0) throw bad("the drag must take some time");
             push(InputEvent::Kind::Press, t, at);
             const int steps = 10;
@@ -105,18 +124,18 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
             push(InputEvent::Kind::Release, t + dur + 1.0 / 60.0, at + by);
             lastTime = t + dur + 1.0 / 60.0;
         } else {
-            throw bad(fmt::format("unknown event \"{}\" (press, move, release, key, keydown, keyup, shot)", ev));
+            throw bad(fmt::format("unknown event \"{}\" (press, move, release, key, keydown, keyup, shot)", escaped(ev)));
         }
     }
     return script;
 }
 
 InputScript InputScript::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw InputScriptError(fmt::format("{}: cannot open the input script", path));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path);
+    try {
+        return parse(readTextFile(path), path);
+    } catch (const TextFileError& e) {
+        throw InputScriptError(fmt::format("{} (an input script)", e.what()));
+    }
 }
 
 void InputScriptPlayer::apply(Game& game, double now) {

@@ -8,8 +8,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/AssetPath.h"
 #include "engine/FieldCodecs.h"
 #include "engine/Game.h"
+#include "engine/JsonText.h"
+#include "engine/TextFile.h"
 
 namespace pf {
 
@@ -172,9 +175,10 @@ public:
         }
     }
     std::string assetFile(const std::string& folder, const std::string& name, const std::string& ext) override {
-        std::string p = (fs::path(loader_.assetsDir()) / folder / (name + ext)).string();
-        if (name.empty() || name.find("..") != std::string::npos || !fs::is_regular_file(p))
-            throw FieldError(fmt::format("no {} file \"{}\" ({})", folder, name, p));
+        std::string why;
+        std::string p = assetPath(loader_.assetsDir(), folder, name, ext, why);
+        if (p.empty()) throw FieldError(fmt::format("{} name \"{}\" is not allowed: {}", folder, name, why));
+        if (!fs::is_regular_file(p)) throw FieldError(fmt::format("no {} file \"{}\" ({})", folder, name, p));
         return p;
     }
     Game& game() override { return game_; }
@@ -190,24 +194,12 @@ SceneLoader::SceneLoader(Game& game, std::string assetsDir) : game_(game), asset
 SceneLoader::~SceneLoader() = default;
 
 Json SceneLoader::readJson(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(fmt::format("{}: cannot open the file", path));
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        auto pos = what.find("]: ");
-        throw LoadError(fmt::format("{}:{}:{}: syntax error: {}", path, line, col, pos == std::string::npos ? what : what.substr(pos + 3)));
+        return parseJsonText(readTextFile(path), path);
+    } catch (const TextFileError& e) {
+        throw LoadError(e.what());
+    } catch (const JsonTextError& e) {
+        throw LoadError(e.what());
     }
 }
 
@@ -220,6 +212,9 @@ std::vector<std::string> SceneLoader::buildList() {
     for (auto& s : j["scenes"]) {
         if (!s.is_string()) throw LoadError(fmt::format("{}: key \"scenes\": expected scene names, got {}", path, s.dump()));
         names.push_back(s.get<std::string>());
+        std::string why;
+        if (assetPath(assetsDir_, "scenes", names.back(), ".json", why).empty())
+            throw LoadError(fmt::format("{}: key \"scenes\": scene name \"{}\" is not allowed: {}", path, names.back(), why));
         if (!fs::is_regular_file(scenePath(names.back())))
             throw LoadError(fmt::format("{}: key \"scenes\": scene \"{}\" has no file {}", path, names.back(), scenePath(names.back())));
     }
@@ -232,11 +227,11 @@ std::string SceneLoader::scenePath(const std::string& sceneName) const {
 
 const Template& SceneLoader::templ(const std::string& name) {
     if (auto it = templates_.find(name); it != templates_.end()) return *it->second;
-    if (name.empty() || name.find("..") != std::string::npos)
-        throw LoadError(fmt::format("template name \"{}\" is not allowed", name));
+    std::string why;
+    std::string path = assetPath(assetsDir_, "templates", name, ".json", why);
+    if (path.empty()) throw LoadError(fmt::format("template name \"{}\" is not allowed: {}", name, why));
     if (std::find(loading_.begin(), loading_.end(), name) != loading_.end())
         throw LoadError(fmt::format("template \"{}\" contains itself", name));
-    std::string path = (fs::path(assetsDir_) / "templates" / (name + ".json")).string();
     if (!fs::is_regular_file(path)) throw LoadError(fmt::format("no template file {}", path));
     loading_.push_back(name);
     struct Pop {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/JsonText.h"
 #include "engine/Registry.h"
 #include "engine/anim/AnimationParser.h"
 
@@ -18,12 +19,9 @@ const AnimationController& AnimationLibrary::controller(const std::string& name,
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto c = std::make_unique<AnimationController>();
     try {
-        *c = parseAnimationController(Json::parse(text), registry);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        auto cut = what.find("] ");
-        throw FieldError(fmt::format("animation \"{}\" ({}): {}", name, path,
-                                     cut == std::string::npos ? what : what.substr(cut + 2)));
+        *c = parseAnimationController(parseJsonText(text, path), registry);
+    } catch (const JsonTextError& e) {
+        throw FieldError(fmt::format("animation \"{}\": {}", name, e.what()));
     } catch (const FieldError& e) {
         throw FieldError(fmt::format("animation \"{}\" ({}): {}", name, path, e.what()));
     }

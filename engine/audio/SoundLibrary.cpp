@@ -7,6 +7,7 @@
 
 #include "engine/FieldCodecs.h"
 #include "engine/Game.h"
+#include "engine/JsonText.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundRecipe.h"
 
@@ -19,13 +20,10 @@ const SoundClip& SoundLibrary::clip(const std::string& name, const std::string& 
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto clip = std::make_unique<SoundClip>();
     try {
-        Json j = Json::parse(text);
+        Json j = parseJsonText(text, path);
         *clip = parseSoundRecipe(j);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        auto cut = what.find("] ");
-        throw FieldError(fmt::format("sound \"{}\" ({}): {}", name, path,
-                                     cut == std::string::npos ? what : what.substr(cut + 2)));
+    } catch (const JsonTextError& e) {
+        throw FieldError(fmt::format("sound \"{}\": {}", name, e.what()));
     } catch (const FieldError& e) {
         throw FieldError(fmt::format("sound \"{}\" ({}): {}", name, path, e.what()));
     }

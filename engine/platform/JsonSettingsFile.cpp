@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/JsonText.h"
+#include "engine/TextFile.h"
 
 namespace pf {
 
@@ -21,14 +23,14 @@ void JsonSettingsFile::add(std::string key, double& field, double min) {
 
 std::string JsonSettingsFile::read(const std::string& path) const {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {};
-    std::ifstream in(path);
-    if (!in) return fmt::format("{}: cannot be read", path);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        return fmt::format("{}: not valid JSON: {}", path, e.what());
+        j = parseJsonText(readTextFile(path), path);
+    } catch (const TextFileError& e) {
+        return e.what();
+    } catch (const JsonTextError& e) {
+        return fmt::format("not valid JSON: {}", e.what());
     }
     if (!j.is_object()) return fmt::format("{}: expected an object of settings", path);
 

@@ -35,7 +35,7 @@ TEST(ControllerFile, BadControllersAreRefusedWithFileObjectAndKey) {
         const char* name;
         std::vector<std::string> says;
     } cases[] = {
-        {"syntax", {"syntax.json", "parse error"}},
+        {"syntax", {"syntax.json:1:26", "syntax error"}},
         {"unknown_state", {"key \"transitions[0].to\"", "no state \"B\""}},
         {"unknown_property", {"key \"states[0].tracks[0].property\"", "\"colour\""}},
         {"bad_key", {"key \"states[0].tracks[0].keys[1]\"", "[x, y]"}},

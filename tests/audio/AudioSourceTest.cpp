@@ -137,7 +137,7 @@ TEST(AudioSource, BadRecipesAreRefusedWithFileObjectAndKey) {
         const char* name;
         std::vector<std::string> says;
     } cases[] = {
-        {"syntax", {"sounds/syntax.json", "parse error"}},
+        {"syntax", {"sounds/syntax.json:2:1", "syntax error"}},
         {"no_tone", {"key \"parts[0].tone\"", "frequency"}},
         {"bad_wave", {"key \"parts[0].wave\"", "\"piano\""}},
         {"bad_note", {"key \"tracks[0].notes[1]\"", "\"H4\" is not a note"}},

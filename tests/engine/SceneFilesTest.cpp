@@ -1,6 +1,11 @@
 // Scene and template files: what they can say, and the files that are refused as a whole.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "engine/SceneLoader.h"
 #include "tests/TestGame.h"
 
@@ -80,6 +85,12 @@ TEST(SceneFiles, BadFilesAreRefusedWithFileObjectAndKey) {
         {"bad_override.json", {"object \"P\"", "key \"set.Inner/FieldBag.nothing\"", "no field \"nothing\""}},
         {"bad_colour.json", {"key \"FieldBag.colour\"", "from 0 to 1"}},
         {"invalid_value.json", {"key \"Camera\"", "orthographicSize must be a positive number"}},
+        {"huge_number.json", {"huge_number.json:3:17:", "key \"objects[0].position[0]\"", "number 1e999 is out of range"}},
+        {"float_range.json", {"float_range.json:2:46:", "key \"objects[0].components[0].number\"", "1e39 is out of range"}},
+        {"big_integer.json", {"key \"objects[0].layer\"", "whole number 4294967301 is out of range"}},
+        {"absolute_template.json", {"key \"template\"", "an absolute path is not allowed"}},
+        {"outside_template.json", {"key \"template\"", "\"..\" is not allowed"}},
+        {"absolute_picture.json", {"key \"FieldBag.picture\"", "an absolute path is not allowed"}},
     };
     for (auto& c : cases) {
         auto g = makeGame();
@@ -95,6 +106,31 @@ TEST(SceneFiles, BadFilesAreRefusedWithFileObjectAndKey) {
         for (auto& s : c.says) EXPECT_NE(msg.find(s), std::string::npos) << c.file << ": " << msg;
         EXPECT_EQ(g->objectCount(), 0u) << c.file << ": nothing of a refused file is built";
     }
+}
+
+TEST(SceneFiles, ALinkOutOfTheAssetsFolderIsRefusedAndOneInsideIsFollowed) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "pinfall-assets-XXXXXX").string();
+    fs::path assets = ::mkdtemp(tmpl.data());
+    fs::create_directories(assets / "templates");
+    fs::create_directories(assets / "kept");
+    fs::copy_file(fixture("templates/dot.json"), assets / "kept/dot.json");
+    fs::create_symlink(fs::absolute(fixture("templates/dot.json")), assets / "templates/outside.json");
+    fs::create_symlink("../kept/dot.json", assets / "templates/inside.json");
+    for (auto [name, refused] : {std::pair{"outside", true}, std::pair{"inside", false}}) {
+        std::ofstream(assets / "scene.json") << R"({"objects": [{"template": ")" << name << R"(", "name": "A"}]})";
+        auto g = makeGame(1, assets.string());
+        g->setBuildList({});
+        std::string msg;
+        try {
+            g->loadSceneFileNow((assets / "scene.json").string());
+        } catch (const LoadError& e) {
+            msg = e.what();
+        }
+        if (refused) EXPECT_NE(msg.find("leads out of the assets folder"), std::string::npos) << msg;
+        else EXPECT_EQ(msg, "") << "a link that stays inside is followed";
+    }
+    fs::remove_all(assets);
 }
 
 } // namespace

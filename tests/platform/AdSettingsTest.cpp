@@ -51,6 +51,7 @@ TEST(AdSettingsTest, ABadFileIsNamedWithItsKeyAndChangesNothing) {
         {R"({"androidBannerId": "x", "appId": 7})", "key \"appId\": expected a text, got 7"},
         {R"({"androidBannerId": "x", "failLoads": "yes"})", "key \"failLoads\": expected true or false"},
         {R"({"androidBannerId": "x", "loadDelaySeconds": -1})", "key \"loadDelaySeconds\": expected a number not below 0"},
+        {R"({"androidBannerId": "x", "loadDelaySeconds": 1e999})", "key \"loadDelaySeconds\": number 1e999 is out of range"},
     };
     for (const Case& c : cases) {
         TempDir dir;

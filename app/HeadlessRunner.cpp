@@ -83,6 +83,9 @@ int runHeadless(const RunOptions& o) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 2;
     }
+    // A line is out as soon as it is written: what a watcher has read has happened, even if the run is
+    // killed the next moment.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     game->log().setSink([](const std::string& line) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);

@@ -22,13 +22,15 @@ std::string join(const std::string& where, const std::string& key) {
 
 void onlyKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys) {
     if (!j.is_object()) fail(where.empty() ? "(file)" : where, "expected an object, got " + shown(j));
-    for (auto& [k, v] : j.items())
+    for (auto& item : j.items()) {
+        const std::string& k = item.key(); // a plain name: clang 14 cannot capture a structured binding
         if (std::none_of(keys.begin(), keys.end(), [&](const char* a) { return k == a; })) {
             std::string known;
             for (auto* a : keys)
                 known += fmt::format("{}\"{}\"", known.empty() ? "" : ", ", a);
             fail(join(where, k), "unknown key (known: " + known + ")");
         }
+    }
 }
 
 float number(const Json& j, const std::string& key, float lo, float hi) {

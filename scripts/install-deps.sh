@@ -6,6 +6,7 @@ packages=(
   libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-dejavu-core
 )
 play_tools=${WITH_XVFB:-0}

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets up everything on a fresh Debian 12 machine, then runs every test: once in a normal build, then
-# the Debian package made from that build, installed and played, and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# the Debian package made from that build, installed and played, a short run of each fuzz harness (clang),
+# and once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
 (cd build && ctest --output-on-failure -j "$(nproc)")
 ./scripts/package.sh
 tests/package/installed-game.sh build/package/pinfall_*.deb
+FUZZ_SECONDS="${FUZZ_SECONDS:-60}" ./scripts/fuzz.sh
 BUILD_DIR=build-asan ./scripts/build.sh -DPINFALL_SANITIZE=ON -DPINFALL_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$(nproc)")

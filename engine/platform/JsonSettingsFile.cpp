@@ -36,7 +36,10 @@ std::string JsonSettingsFile::read(const std::string& path) const {
 
     // Checked in full before anything is written, so a bad file leaves every field as it was.
     std::vector<std::function<void()>> writes;
-    for (auto& [key, value] : j.items()) {
+    for (auto& item : j.items()) {
+        // Plain names: clang 14 cannot capture structured bindings in the lambdas below.
+        const std::string& key = item.key();
+        const nlohmann::json& value = item.value();
         auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
         if (it == entries_.end()) return fmt::format("{}: key \"{}\": unknown setting", path, key);
         std::string problem;

@@ -420,6 +420,7 @@ void Game::deliverPointer() {
                 pointerCapture_ = t;
                 break;
             }
+        pressTakenByUi_ = pointerCapture_ != nullptr;
         if (!pointerCapture_) {
             if (Collider2D* c = physics_->pick(pointerWorld())) {
                 pressedObject_ = &c->gameObject();

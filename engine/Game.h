@@ -217,6 +217,9 @@ public:
     // Pointer targets (UI).
     void addPointerTarget(PointerTarget* t);
     void removePointerTarget(PointerTarget* t);
+    /// Whether the latest press of the pointer went to a pointer target (a UI button, a notice) rather
+    /// than to the game; it stays so until the next press, its release included.
+    [[nodiscard]] bool pressTakenByUi() const { return pressTakenByUi_; }
 
     /// A per-game store of an engine part's shared data (decoded pictures, fonts, clips), made on first use.
     template <class T>
@@ -317,6 +320,7 @@ private:
     std::map<std::type_index, uint64_t> instances_;
     std::vector<PointerTarget*> pointerTargets_;
     PointerTarget* pointerCapture_ = nullptr;
+    bool pressTakenByUi_ = false;
     Ref<GameObject> pressedObject_;
 
     std::vector<std::string> buildList_;

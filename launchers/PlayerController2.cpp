@@ -23,7 +23,8 @@ void PlayerController2::start() {
 
 void PlayerController2::update() {
     const Input& in = game().input();
-    if (in.pointerPressedThisFrame()) {
+    // A press on a button (pause, restart) is the button's, not a stroke.
+    if (in.pointerPressedThisFrame() && !game().pressTakenByUi()) {
         pointTrack = {};
         mouseDown = true;
         SavePoints();

@@ -7,7 +7,7 @@ namespace pf {
 
 class Rigidbody2D;
 
-/// Swipe kick with a curve: a stroke drawn anywhere (recorded in screen pixels) gives the ball its
+/// Swipe kick with a curve: a stroke drawn anywhere but on a button (in screen pixels) gives the ball its
 /// heading, from the stroke's first to its last point, and the ball is pushed along it every frame from
 /// then on. Each bulge of the stroke off that line becomes one sideways push, `curveAfter` apart.
 class PlayerController2 : public Behaviour {

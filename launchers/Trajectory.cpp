@@ -31,10 +31,12 @@ void Trajectory::start() {
 void Trajectory::update() {
     if (isBallThrown) return;
     const Input& in = game().input();
-    if (in.pointerPressedThisFrame()) {
+    // A press on a button (pause, restart) is the button's, not an aim.
+    const bool forTheGame = !game().pressTakenByUi();
+    if (in.pointerPressedThisFrame() && forTheGame) {
         isPressed = true;
         if (!ball) createBall();
-    } else if (in.pointerReleasedThisFrame()) {
+    } else if (in.pointerReleasedThisFrame() && forTheGame) {
         isPressed = false;
         if (ball) throwBall();
     }

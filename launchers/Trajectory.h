@@ -6,7 +6,7 @@
 
 namespace pf {
 
-/// Drag-to-throw, one throw per launcher: a press anywhere makes a hidden ball ready at the launcher;
+/// Drag-to-throw, one throw per launcher: a press anywhere (not on a button) makes a hidden ball ready;
 /// while held, the launcher turns towards the pointer and 30 dots show the path; the release throws the
 /// ball (on its 3D body) towards the pointer, `power` per unit of distance. Then it ignores all input.
 class Trajectory : public Behaviour {

@@ -142,6 +142,21 @@ TEST_F(DragThrow, APressAfterTheThrowNeitherMakesABallNorMovesTheDots) {
     }
 }
 
+TEST_F(DragThrow, APressOnAButtonNeitherAimsNorThrows) {
+    {
+        PressTaker button(*game);
+        pressAt(*game, {1, 1});
+        moveTo(*game, {1.5f, 1});
+        releasePointer(*game);
+    }
+    EXPECT_FALSE(t->ball);
+    EXPECT_FALSE(t->isPressed);
+    EXPECT_FALSE(t->isBallThrown);
+    aimAt({1, 1}, 5);
+    releasePointer(*game);
+    EXPECT_TRUE(t->isBallThrown) << "the next press is the game's again";
+}
+
 TEST_F(DragThrow, TheBallFliesAlongItsDotsWhenBothGravitiesAreTheSame) {
     aimAt(start.xy() + Vec2(1.5f, 1.2f), 5);
     std::vector<Vec3> dots;

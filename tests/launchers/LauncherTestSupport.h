@@ -28,4 +28,12 @@ inline void releasePointer(Game& g) {
     g.frame(1 / 60.0f);
 }
 
+/// Stands for a button under the pointer: takes every press while it is there.
+struct PressTaker : PointerTarget {
+    Game& game;
+    explicit PressTaker(Game& g) : game(g) { game.addPointerTarget(this); }
+    ~PressTaker() override { game.removePointerTarget(this); }
+    bool pointerPressed(Vec2) override { return true; }
+};
+
 } // namespace pf::test

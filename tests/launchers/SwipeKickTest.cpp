@@ -6,7 +6,7 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "launchers/PlayerController2.h"
-#include "tests/TestGame.h"
+#include "tests/launchers/LauncherTestSupport.h"
 
 namespace pf::test {
 namespace {
@@ -199,6 +199,19 @@ TEST_F(SwipeKick, ATapKicksWithNoHeadingAndEndsTheSteadyPush) {
     float after = rb->velocity().x;
     runSeconds(*game, 0.5);
     EXPECT_LT(rb->velocity().x, after) << "only the ball's drag acts now";
+}
+
+TEST_F(SwipeKick, ATapOnAButtonLeavesTheSteadyPushAlone) {
+    swipe(stroke({200, 300}, {400, 300}, 10, straight));
+    {
+        PressTaker button(*game);
+        game->input().pointerDown({500, 900});
+        frame();
+        game->input().pointerUp({500, 900});
+        runFrames(*game, 5);
+    }
+    EXPECT_EQ(count("Kick overall direction: "), 1u);
+    EXPECT_EQ(pc->direction, Vec2(1, 0));
 }
 
 TEST_F(SwipeKick, AStrokeOfTwoPointsKicksOnReleaseAndShowsThePreviousOffsetsWithoutASway) {

@@ -141,9 +141,11 @@ void SettingsStore::open() {
     std::vector<std::string> madeHere;
     auto remember = [&] {
         madeHere.clear();
+        const bool fileMadeHere = !fs::exists(path_, ec);
         for (std::string f : {std::string(), std::string(kCompanions[0]), std::string(kCompanions[1]),
                               std::string(kCompanions[2])})
-            if (!fs::exists(path_ + f, ec)) madeHere.push_back(path_ + f);
+            // A journal beside a file that was there may be what rolls that file back: never taken away.
+            if (!fs::exists(path_ + f, ec) && (fileMadeHere || f != kCompanions[2])) madeHere.push_back(path_ + f);
     };
     auto removeMade = [&] {
         for (auto& f : madeHere)

@@ -6,7 +6,7 @@
 
 namespace pf {
 
-/// Starts desktop programs (the picture viewer) without a shell: every argument reaches the program
+/// Starts desktop programs (the folder opener) without a shell: every argument reaches the program
 /// exactly as given, whatever characters it holds. Programs run on their own; the ones that have
 /// ended are collected at the next launch and when the launcher goes away.
 class ProcessLauncher {

@@ -2,18 +2,21 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManagerNew.h"
+#include "core/PinHolder.h"
 #include "core/Pins.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/FixedJoint2D.h"
+#include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "mechanisms/CircularMotion.h"
 #include "tests/TestGame.h"
 
 namespace pf::test {
 namespace {
 
 class PinsScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game = makeGame(1, gameAssets());
         game->loadSceneFileNow(fixture("scenes/pins.json"));
@@ -29,7 +32,9 @@ protected:
     GameManagerNew* gm = nullptr;
 };
 
-TEST_F(PinsScene, EveryPinAddsItselfOnce) { EXPECT_EQ(gm->noOfPins, 3); }
+TEST_F(PinsScene, EveryPinAddsItselfOnce) {
+    EXPECT_EQ(gm->noOfPins, 3);
+}
 
 TEST_F(PinsScene, APinKnockedSeveralTimesBeforeTheNextFrameIsCountedDownOnce) {
     auto* pin = game->find("Standing Pin")->getComponent<Pins>();
@@ -44,7 +49,8 @@ TEST_F(PinsScene, APinKnockedSeveralTimesBeforeTheNextFrameIsCountedDownOnce) {
 TEST_F(PinsScene, APinFallingIntoDownTurnsRedWithoutEffectOrSound) {
     game->audio().clearPlayed();
     auto* sr = game->find("Falling Pin")->getComponent<SpriteRenderer>();
-    for (int i = 0; i < 120 && sr->color != Color::red(); ++i) runFrames(*game, 1);
+    for (int i = 0; i < 120 && sr->color != Color::red(); ++i)
+        runFrames(*game, 1);
     EXPECT_EQ(sr->color, Color::red());
     runFrames(*game, 1);
     EXPECT_EQ(gm->noOfPins, 2);
@@ -73,6 +79,77 @@ TEST_F(PinsScene, AHolderHitByTheBallBreaksOnceAndDropsItsPin) {
     EXPECT_EQ(count("Break Effect"), 1) << "one effect, however often the ball touches it again";
     EXPECT_TRUE(hanging->dead) << "its hanging pin is knocked";
     EXPECT_EQ(holder->childCount(), 0) << "its children are let go";
+}
+
+/// A body striking a standing pin or a holder from above, at a speed given as a share of the target's
+/// threshold (`minForce` of a pin, `minVelocity` of a holder).
+struct HitCase {
+    const char* name;
+    const char* target;
+    bool ball;
+    float share;
+    bool knocked;
+};
+
+void PrintTo(const HitCase& k, std::ostream* os) {
+    *os << k.name;
+}
+
+class Hits : public ::testing::TestWithParam<HitCase> {};
+
+TEST_P(Hits, KnockOrBreakByTheBallOrByTheSpeed) {
+    const HitCase& k = GetParam();
+    auto game = makeGame(1, gameAssets());
+    game->loadSceneFileNow(fixture("scenes/pin_hits.json"));
+    runFrames(*game, 1);
+    GameObject& target = *game->find(k.target);
+    auto* pin = target.getComponent<Pins>();
+    float threshold = pin ? pin->minForce : target.getComponent<PinHolder>()->minVelocity;
+    GameObject& striker = *game->find("Striker");
+    if (k.ball) striker.setTag("Player");
+    auto& rb = *striker.getComponent<Rigidbody2D>();
+    rb.setPosition(target.position().xy() + Vec2(0, 0.5f));
+    rb.setVelocity({0, -threshold * k.share}); // nothing slows it: the contact sees exactly this speed
+    runSeconds(*game, 1.5);
+    bool knocked = pin ? pin->dead : target.getComponent<FixedJoint2D>() == nullptr;
+    EXPECT_EQ(knocked, k.knocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Hits,
+    ::testing::Values(HitCase{"TheBallKnocksAPinAtAnySpeed", "Pin", true, 0.25f, true},
+                      HitCase{"AHitBelowMinForceLeavesThePin", "Pin", false, 0.99f, false},
+                      HitCase{"AHitAtMinForceKnocksThePin", "Pin", false, 1.0f, true},
+                      HitCase{"TheBallBreaksAHolderAtAnySpeed", "Holder", true, 0.25f, true},
+                      HitCase{"AHitAtMinVelocityLeavesTheHolder", "Holder", false, 1.0f, false},
+                      HitCase{"AHitAboveMinVelocityBreaksTheHolder", "Holder", false, 1.01f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HingedPins, OnAMovingHolderHitDirectlyTheyDropLooseAndTheHolderStops) {
+    auto game = makeGame(1, gameAssets());
+    game->loadSceneFileNow(fixture("scenes/pin_hits.json"));
+    runFrames(*game, 10);
+    GameObject& holder = *game->find("Moving Holder");
+    Ref<GameObject> pin = game->find("Hanging Pin");
+    Ref<GameObject> string = game->find("String");
+    ASSERT_TRUE(pin && string && holder.getComponent<FixedJoint2D>());
+    GameObject& striker = *game->find("Striker");
+    striker.setTag("Player");
+    auto& rb = *striker.getComponent<Rigidbody2D>();
+    rb.setPosition(pin->position().xy() + Vec2(-0.5f, 0));
+    rb.setVelocity({3, 0});
+    runSeconds(*game, 0.3);
+    ASSERT_TRUE(pin->getComponent<Pins>()->dead);
+    EXPECT_EQ(pin->parent(), nullptr) << "it drops loose";
+    EXPECT_EQ(pin->getComponent<HingeJoint2D>(), nullptr);
+    EXPECT_EQ(holder.getComponent<FixedJoint2D>(), nullptr);
+    EXPECT_FALSE(string) << "the holder's second child goes";
+    EXPECT_EQ(holder.getComponent<CircularMotion>(), nullptr);
+    Vec3 at = holder.position();
+    float pinY = pin->position().y;
+    runSeconds(*game, 0.5);
+    EXPECT_EQ(holder.position(), at) << "the holder stopped";
+    EXPECT_LT(pin->position().y, pinY - 0.5f) << "the pin falls";
 }
 
 } // namespace

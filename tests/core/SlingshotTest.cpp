@@ -6,6 +6,7 @@
 #include "core/PlayerController1New.h"
 #include "core/TrajectoryNew2.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "tests/TestGame.h"
@@ -14,7 +15,7 @@ namespace pf::test {
 namespace {
 
 class Slingshot : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game = makeGame(1, gameAssets());
         game->loadSceneFileNow(fixture("scenes/sling.json"));
@@ -38,7 +39,8 @@ protected:
         Vec2 from = game->pointerWorld();
         for (int i = 1; i <= frames; ++i) {
             game->input().beginFrame();
-            game->input().pointerMove(game->worldToScreen(Vec3(from + (to - from) * (static_cast<float>(i) / frames))));
+            game->input().pointerMove(
+                game->worldToScreen(Vec3(from + (to - from) * (static_cast<float>(i) / frames))));
             game->frame(1 / 60.0f);
         }
     }
@@ -72,7 +74,8 @@ TEST_F(Slingshot, APullWithinTheMinimumStretchSpringsBack) {
     EXPECT_NE(std::find(s.begin(), s.end(), "stretch"), s.end());
     EXPECT_EQ(std::find(s.begin(), s.end(), "release"), s.end()) << "no release clip for a short pull";
     int dots = 0;
-    for (GameObject* c : ball().children()) dots += c->name() == "Dot" && !c->pendingDestroy();
+    for (GameObject* c : ball().children())
+        dots += c->name() == "Dot" && !c->pendingDestroy();
     EXPECT_EQ(dots, ball().getComponent<TrajectoryNew2>()->numOfTrajectoryPoints) << "a fresh set of dots";
 }
 
@@ -159,9 +162,55 @@ TEST_F(Slingshot, ABallThatFallsBackIntoThePouchIsGivenBack) {
 }
 
 TEST_F(Slingshot, StarsCountTheBallInPlay) {
-    game->find("Far Pin")->getComponent<Pins>()->ColorChange();
-    runSeconds(*game, 1.0);
+    shoot({-1.0f, -0.6f});
+    runFrames(*game, 2);
+    // The level's only pin, put in the flying ball's way.
+    auto* pin = game->find("Far Pin");
+    pin->getComponent<Rigidbody2D>()->setPosition(ball().position().xy() + rb().velocity() * 0.08f);
+    runSeconds(*game, 0.5);
+    ASSERT_TRUE(pin->getComponent<Pins>()->dead) << "the shot knocked it";
+    ASSERT_TRUE(game->log().contains("Stars- 3"));
+    EXPECT_FALSE(game->log().contains("BallsDeducting")) << "the clear came with the ball still in play";
     EXPECT_EQ(game->settings().getInt("Stars"), 3);
+}
+
+TEST_F(Slingshot, ABallInABubbleThatReachesThePouchIsNotGivenBack) {
+    shoot({-1.2f, -0.2f});
+    runSeconds(*game, 0.7);
+    pc().inBubble = true;
+    rb().setVelocity({0, 0});
+    rb().setPosition(pc().patch->position().xy());
+    runFrames(*game, 2);
+    EXPECT_FALSE(game->log().contains("FreeBall"));
+    EXPECT_TRUE(ball().getComponent<TrajectoryNew2>()->isBallThrown) << "still the shot ball";
+}
+
+TEST_F(Slingshot, ThePreviewDotsLieWhereTheLaunchedBallThenFlies) {
+    press(rest);
+    dragTo(rest + Vec2(-1.2f, -0.9f));
+    runFrames(*game, 2); // the pointer held still: the dots start where the ball is let go
+    auto& t = *ball().getComponent<TrajectoryNew2>();
+    std::vector<Vec2> dots;
+    for (auto& d : t.trajectoryPoints)
+        if (d && d->activeSelf()) dots.push_back(d->position().xy());
+    ASSERT_EQ(static_cast<int>(dots.size()), t.numOfTrajectoryPoints);
+    release();
+    // The ball's place after each physics step of its flight, from the moment of the launch.
+    const float step = 1 / 60.0f;
+    std::vector<Vec2> flight{ball().position().xy()};
+    while (static_cast<float>(flight.size() - 1) * step < 0.01f * static_cast<float>(dots.size()) + step) {
+        runFrames(*game, 1);
+        flight.push_back(ball().position().xy());
+    }
+    const float g = game->physics().gravity().magnitude();
+    for (size_t i = 0; i < dots.size(); ++i) {
+        float at = 0.01f * static_cast<float>(i + 1); // each dot is 0.01 s further along the flight
+        auto k = static_cast<size_t>(at / step);
+        float f = at / step - static_cast<float>(k);
+        Vec2 there = flight[k] + (flight[k + 1] - flight[k]) * f;
+        // The world steps gravity in whole steps, so it falls behind the exact curve by g * step * t / 2.
+        EXPECT_LT(distance(dots[i], there), 0.01f + g * step * at) << "dot " << i << " at " << at << " s";
+    }
 }
 
 } // namespace

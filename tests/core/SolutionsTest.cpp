@@ -1,67 +1,79 @@
-// Every level with a recorded solution is won by it, and no level is won by doing nothing.
+// Every level of the build list is won cleanly by its recorded solution, and none by doing nothing.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/LevelPlay.h"
-#include "engine/audio/AudioSystem.h"
-#include "tools/LevelSolver.h"
 #include "app/Startup.h"
+#include "engine/audio/AudioSystem.h"
 #include "tests/TestGame.h"
+#include "tools/LevelSolver.h"
 
 namespace pf::test {
 namespace {
 
-/// The solution files' names: scene names with spaces as '-'. Numbered levels first, in order.
-std::vector<std::string> solvedLevels() {
-    std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(gameAssets() + "/solutions"))
-        if (e.path().extension() == ".txt") names.push_back(e.path().stem().string());
-    auto number = [](const std::string& s) {
-        return !s.empty() && std::all_of(s.begin(), s.end(), ::isdigit) ? std::stoi(s) : -1;
-    };
-    std::sort(names.begin(), names.end(), [&](auto& a, auto& b) {
-        int na = number(a), nb = number(b);
-        if ((na < 0) != (nb < 0)) return na >= 0;
-        return na >= 0 ? na < nb : a < b;
-    });
-    return names;
+/// The scenes of the build list that are menus; every other scene is a level and needs a solution.
+const std::set<std::string> kMenus = {"Loading", "GamePlay",  "MainMenu", "LevelSelection",
+                                      "Demo",    "LevelMenu", "Bonus"};
+
+std::vector<std::string> levelScenes() {
+    std::ifstream in(gameAssets() + "/build.json");
+    const nlohmann::json list = nlohmann::json::parse(in);
+    std::vector<std::string> levels;
+    for (const auto& s : list.at("scenes"))
+        if (!kMenus.count(s.get<std::string>())) levels.push_back(s.get<std::string>());
+    return levels;
 }
 
-std::string sceneOf(std::string file) {
-    std::replace(file.begin(), file.end(), '-', ' ');
-    return file;
+std::string solutionFile(std::string scene) {
+    std::replace(scene.begin(), scene.end(), ' ', '-');
+    return gameAssets() + "/solutions/" + scene + ".txt";
 }
 
-std::unique_ptr<Game> levelGame(const std::string& file) {
-    auto g = makeGame(1, gameAssets());
-    g->setErrorSink([](const std::string&) {}); // a level's own hiccups are not what this checks
-    startGame(*g, sceneOf(file));
-    return g;
+std::string testName(const std::string& scene) {
+    if (std::all_of(scene.begin(), scene.end(), ::isdigit)) return "Level" + scene;
+    std::string n = scene;
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
 }
+
+/// A level started as the player reaches it, with every error line it prints kept.
+struct Level {
+    std::unique_ptr<Game> game = makeGame(1, gameAssets());
+    std::vector<std::string> errors;
+    explicit Level(const std::string& scene) {
+        game->setErrorSink([this](const std::string& m) { errors.push_back(m); });
+        startGame(*game, scene);
+    }
+};
 
 class Solutions : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(Solutions, TheRecordedSolutionWinsTheLevel) {
-    auto g = levelGame(GetParam());
-    auto script = InputScript::load(gameAssets() + "/solutions/" + GetParam() + ".txt");
-    LevelOutcome out = playLevel(*g, script, 60);
-    EXPECT_TRUE(out.won) << "level " << GetParam() << ": " << out.pinsLeft << " pins left after " << out.seconds << " s";
+TEST_P(Solutions, TheRecordedSolutionWinsTheLevelWithoutAnError) {
+    const std::string file = solutionFile(GetParam());
+    ASSERT_TRUE(std::filesystem::is_regular_file(file))
+        << "scene \"" << GetParam() << "\" has no solution " << file;
+    Level l(GetParam());
+    LevelOutcome out = playLevel(*l.game, InputScript::load(file), 60);
+    EXPECT_TRUE(out.won) << GetParam() << ": " << out.pinsLeft << " pins left after " << out.seconds << " s";
     EXPECT_FALSE(out.lost);
+    EXPECT_TRUE(l.errors.empty()) << GetParam() << ": " << l.errors.front();
 }
 
 TEST_P(Solutions, DoingNothingDoesNotWin) {
-    auto g = levelGame(GetParam());
-    LevelOutcome out = playLevel(*g, InputScript{}, 20);
-    EXPECT_FALSE(out.won) << "level " << GetParam();
+    Level l(GetParam());
+    LevelOutcome out = playLevel(*l.game, InputScript{}, 20);
+    EXPECT_FALSE(out.won) << GetParam();
+    EXPECT_TRUE(l.errors.empty()) << GetParam() << ": " << l.errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Solutions, ::testing::ValuesIn(solvedLevels()), [](const auto& info) {
-    std::string name = "Level" + info.param;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Levels, Solutions, ::testing::ValuesIn(levelScenes()),
+                         [](const auto& info) { return testName(info.param); });
 
 /// A level that teaches one mechanism: the behaviour it is built around, and a clip that the winning
 /// replay only plays by going through it ("" when using it makes no sound).
@@ -81,10 +93,11 @@ TEST_P(TeachingLevels, TheWinningReplayGoesThroughTheMechanismCleanly) {
     startGame(*g, k.level);
     int found = 0;
     g->forEachObject([&](GameObject& o) {
-        for (auto& c : o.components()) found += c->typeInfo() && c->typeInfo()->name == k.mechanism;
+        for (auto& c : o.components())
+            found += c->typeInfo() && c->typeInfo()->name == k.mechanism;
     });
     EXPECT_GT(found, 0) << "level " << k.level << " has no " << k.mechanism;
-    InputScript script = InputScript::load(gameAssets() + "/solutions/" + k.level + ".txt");
+    InputScript script = InputScript::load(solutionFile(k.level));
     for (const InputEvent& e : script.events()) {
         if (e.kind == InputEvent::Kind::Press || e.kind == InputEvent::Kind::Move) {
             EXPECT_TRUE(pullEndsOnScreen(e.world, Vec2{})) << "a finger could not follow the line " << e.line;
@@ -94,20 +107,22 @@ TEST_P(TeachingLevels, TheWinningReplayGoesThroughTheMechanismCleanly) {
     EXPECT_TRUE(out.won);
     if (*k.heard) {
         auto played = g->audio().played();
-        EXPECT_NE(std::find(played.begin(), played.end(), k.heard), played.end()) << "no \"" << k.heard << "\" on the way";
+        EXPECT_NE(std::find(played.begin(), played.end(), k.heard), played.end())
+            << "no \"" << k.heard << "\" on the way";
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, TeachingLevels,
-    ::testing::Values(Teaching{"6", "Bomb", ""}, Teaching{"7", "Bubble", "pop"}, Teaching{"8", "Cannon", "cannon"},
-                      Teaching{"9", "Laser", ""}, Teaching{"10", "MagnetSpriteChange", ""},
-                      Teaching{"11", "Teleport", ""}, Teaching{"12", "ButtonLvl4", "click"},
-                      Teaching{"13", "Flipper", "flip"}, Teaching{"14", "Bounce", "bounce"},
-                      Teaching{"15", "ButtonLvl4", "click"}, Teaching{"16", "MovingPlatform", ""},
-                      Teaching{"17", "MovingSpeed", ""}, Teaching{"18", "MovingPlatform1", ""},
-                      Teaching{"19", "TriangleRotator", ""}, Teaching{"20", "DistanceJointLineRender", ""}),
+    ::testing::Values(Teaching{"6", "Bomb", ""}, Teaching{"7", "Bubble", "pop"},
+                      Teaching{"8", "Cannon", "cannon"}, Teaching{"9", "Laser", ""},
+                      Teaching{"10", "MagnetSpriteChange", ""}, Teaching{"11", "Teleport", ""},
+                      Teaching{"12", "ButtonLvl4", "click"}, Teaching{"13", "Flipper", "flip"},
+                      Teaching{"14", "Bounce", "bounce"}, Teaching{"15", "ButtonLvl4", "click"},
+                      Teaching{"16", "MovingPlatform", ""}, Teaching{"17", "MovingSpeed", ""},
+                      Teaching{"18", "MovingPlatform1", ""}, Teaching{"19", "TriangleRotator", ""},
+                      Teaching{"20", "DistanceJointLineRender", ""}),
     [](const auto& info) { return "Level" + std::string(info.param.level) + info.param.mechanism; });
 
 } // namespace

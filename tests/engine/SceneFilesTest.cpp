@@ -22,12 +22,16 @@ TEST(SceneFiles, EveryFieldKindTemplatesAndOverrides) {
     EXPECT_EQ(bag->count, 7);
     EXPECT_TRUE(bag->flag);
     EXPECT_EQ(bag->text, "hi");
+    EXPECT_EQ(bag->v2, Vec2(1, 2));
     EXPECT_EQ(bag->v3, Vec3(1, 2, 3));
     EXPECT_NEAR(bag->colour.a, 128.0f / 255.0f, 1e-6);
     EXPECT_EQ(bag->target.get(), g->find("ProbeHolder"));
     EXPECT_EQ(bag->probe->label, "held");
     EXPECT_EQ(bag->spawn.name(), "dot");
     EXPECT_EQ(bag->picture.name, "square");
+    EXPECT_EQ(bag->sound.name, "beep");
+    EXPECT_TRUE(bag->sound) << "found on disk";
+    EXPECT_EQ(g->find("Bag")->layer(), 31) << "the last layer";
     EXPECT_EQ(bag->list, (std::vector<float>{1, 2, 3}));
 
     GameObject* placed = g->find("Placed");
@@ -61,7 +65,8 @@ TEST(SceneFiles, CloningALiveObjectRemapsItsOwnPartsAndKeepsOuterReferences) {
     EXPECT_FLOAT_EQ(inner->number, 9.0f);
     EXPECT_EQ(inner->probe.get(), g->find("ProbeHolder")->getComponent<Probe>());
     GameObject* again = g->instantiate(*clone, {0, 0, 0}, {});
-    EXPECT_EQ(again->findChild("Inner")->getComponent<FieldBag>()->target.get(), again) << "a clone can be cloned";
+    EXPECT_EQ(again->findChild("Inner")->getComponent<FieldBag>()->target.get(), again)
+        << "a clone can be cloned";
     GameObject& made = g->createObject("by code");
     EXPECT_THROW(g->instantiate(made, {}, {}), MissingReference);
 }
@@ -82,6 +87,8 @@ TEST(SceneFiles, BadFilesAreRefusedWithFileObjectAndKey) {
         {"missing_picture.json", {"key \"FieldBag.picture\"", "no pictures file \"nope\""}},
         {"unknown_key.json", {"object \"A\"", "key \"colour\"", "unknown object key"}},
         {"bad_layer.json", {"key \"layer\""}},
+        {"layer_past_last.json", {"object \"A\"", "key \"layer\""}},
+        {"template_in_itself.json", {"template \"looped\" contains itself"}},
         {"bad_override.json", {"object \"P\"", "key \"set.Inner/FieldBag.nothing\"", "no field \"nothing\""}},
         {"bad_colour.json", {"key \"FieldBag.colour\"", "from 0 to 1"}},
         {"invalid_value.json", {"key \"Camera\"", "orthographicSize must be a positive number"}},
@@ -103,7 +110,8 @@ TEST(SceneFiles, BadFilesAreRefusedWithFileObjectAndKey) {
         }
         ASSERT_FALSE(msg.empty()) << c.file << " was accepted";
         EXPECT_NE(msg.find(c.file), std::string::npos) << msg;
-        for (auto& s : c.says) EXPECT_NE(msg.find(s), std::string::npos) << c.file << ": " << msg;
+        for (auto& s : c.says)
+            EXPECT_NE(msg.find(s), std::string::npos) << c.file << ": " << msg;
         EXPECT_EQ(g->objectCount(), 0u) << c.file << ": nothing of a refused file is built";
     }
 }

@@ -4,8 +4,10 @@
 #include "ads/AdService.h"
 #include "ads/Rewards.h"
 #include "core/GameManagerNew.h"
+#include "core/PlayerController1New.h"
 #include "core/Vocabulary.h"
 #include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/AdSdk.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
@@ -15,17 +17,23 @@
 namespace pf::test {
 namespace {
 
-ButtonCanvas& hudOf(Game& g) { return *g.findComponentWithTag<ButtonCanvas>(vocab::kButtonCanvas); }
-GameManagerNew& levelOf(Game& g) { return *g.findComponentWithTag<GameManagerNew>(vocab::kGameManager); }
+ButtonCanvas& hudOf(Game& g) {
+    return *g.findComponentWithTag<ButtonCanvas>(vocab::kButtonCanvas);
+}
+GameManagerNew& levelOf(Game& g) {
+    return *g.findComponentWithTag<GameManagerNew>(vocab::kGameManager);
+}
 
 size_t interstitialRequests(Game& g) {
     auto calls = g.ads().calls();
-    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [](auto& c) { return c.op == "InterstitialAd"; }));
+    return static_cast<size_t>(
+        std::count_if(calls.begin(), calls.end(), [](auto& c) { return c.op == "InterstitialAd"; }));
 }
 
 int litStars(ButtonCanvas& hud) {
     int n = 0;
-    for (auto& s : hud.stars) n += s->enabled();
+    for (auto& s : hud.stars)
+        n += s->enabled();
     return n;
 }
 
@@ -41,6 +49,11 @@ TEST(Hud, CountersShowTheLiveCountsEveryFrame) {
     runFrames(*g, 1);
     EXPECT_EQ(hud.ballsText->text, "X   -1");
     EXPECT_EQ(hud.pinsText->text, "X   12");
+    levelOf(*g).noOfBalls = 2;
+    levelOf(*g).noOfPins = -1;
+    runFrames(*g, 1);
+    EXPECT_EQ(hud.ballsText->text, "X   2");
+    EXPECT_EQ(hud.pinsText->text, "X   -1");
 }
 
 TEST(Hud, TheLevelStartAsksForAnInterstitialAndTheBanner) {
@@ -106,7 +119,7 @@ TEST(Hud, AfterALossFailRunsEveryFrameAndEachCallAsksForAnInterstitial) {
 }
 
 class CountingRewards : public Rewards {
-public:
+  public:
     std::vector<std::string> zones;
     void awake() override {}
     void ShowAd(const std::string& zone) override { zones.push_back(zone); }
@@ -150,11 +163,13 @@ TEST(Hud, InfoPanelComesIntoViewAndTheFirstTouchAfterThatSlidesItAway) {
     ASSERT_EQ(info.currentStateName(), "UIInfoPanelMovingDown");
     Vec2 empty{static_cast<float>(g->screenWidth()) * 0.7f, static_cast<float>(g->screenHeight()) * 0.5f};
     g.tap(empty);
-    EXPECT_NE(info.currentStateName(), "UIInfoPanelMovingUp") << "a touch while it is still coming does nothing";
+    EXPECT_NE(info.currentStateName(), "UIInfoPanelMovingUp")
+        << "a touch while it is still coming does nothing";
     runSeconds(*g, 1);
     ASSERT_EQ(info.currentStateName(), "UIInfoPanelDown");
     RectTransform& panel = *info.gameObject().findChild("Panel")->getComponent<RectTransform>();
-    EXPECT_LT(panel.screenRect().top(), static_cast<float>(g->screenHeight())) << "in view, under the top bar";
+    EXPECT_LT(panel.screenRect().top(), static_cast<float>(g->screenHeight()))
+        << "in view, under the top bar";
     g.tap(empty);
     runSeconds(*g, 0.5);
     EXPECT_EQ(info.currentStateName(), "UIInfoPanelUp");
@@ -162,6 +177,83 @@ TEST(Hud, InfoPanelComesIntoViewAndTheFirstTouchAfterThatSlidesItAway) {
     hudOf(*g).ShowPlayerInfo();
     runSeconds(*g, 1);
     EXPECT_EQ(info.currentStateName(), "UIInfoPanelDown");
+}
+
+struct StepCase {
+    const char* name;
+    void (ButtonCanvas::*op)();
+    const char* to;
+    int adOnNext; ///< the counter after the step
+};
+
+void PrintTo(const StepCase& k, std::ostream* os) {
+    *os << k.name;
+}
+
+class LevelSteps : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(LevelSteps, LoadTheNeighbouringBuildPosition) {
+    const StepCase& k = GetParam();
+    FlowGame g("5");
+    runFrames(*g, 1);
+    (hudOf(*g).*k.op)();
+    runFrames(*g, 2);
+    EXPECT_EQ(g->activeSceneName(), k.to);
+    EXPECT_EQ(g->settings().getInt(vocab::kAdOnNext), k.adOnNext);
+    EXPECT_EQ(g->settings().getInt(vocab::kAdOnFail), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, LevelSteps,
+                         ::testing::Values(StepCase{"Next", &ButtonCanvas::Next, "6", 1},
+                                           StepCase{"Forward", &ButtonCanvas::Forward, "6", 0},
+                                           StepCase{"Backward", &ButtonCanvas::Backward, "4", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Hud, TheNextLevelCounterRunsZeroOneTwoAndBack) {
+    FlowGame g("5");
+    runFrames(*g, 1);
+    std::vector<int> read;
+    for (int i = 0; i < 4; ++i) {
+        read.push_back(g->settings().getInt(vocab::kAdOnNext));
+        hudOf(*g).Next();
+        runFrames(*g, 2);
+    }
+    EXPECT_EQ(read, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(g->activeSceneName(), "9");
+}
+
+TEST(Hud, ABallBackInThePouchShowsTheFreeBallNoticeForAMoment) {
+    FlowGame g("1");
+    runSeconds(*g, 1.2);
+    ButtonCanvas& hud = hudOf(*g);
+    GameObject& ball = *g->findWithTag("Player");
+    auto& pc = *ball.getComponent<PlayerController1New>();
+    auto screen = [&](Vec2 w) { return g->worldToScreen(Vec3(w)); };
+    Vec2 rest = ball.position().xy();
+    g->input().beginFrame();
+    g->input().pointerDown(screen(rest));
+    g->frame(1 / 60.0f);
+    for (int i = 1; i <= 10; ++i) {
+        g->input().beginFrame();
+        g->input().pointerMove(screen(rest + Vec2(-0.9f, -0.3f) * (static_cast<float>(i) / 10)));
+        g->frame(1 / 60.0f);
+    }
+    g->input().beginFrame();
+    g->input().pointerUp(screen(rest + Vec2(-0.9f, -0.3f)));
+    g->frame(1 / 60.0f);
+    ASSERT_TRUE(pc.freeBallCheck) << "a shot";
+    runSeconds(*g, 0.7); // the pouch listens again releaseTime + 0.5 s after the shot
+    EXPECT_FALSE(hud.freeball->activeSelf());
+    auto& rb = *ball.getComponent<Rigidbody2D>();
+    rb.setVelocity({0, 0});
+    rb.setPosition(pc.patch->position().xy());
+    runFrames(*g, 2);
+    ASSERT_TRUE(g->log().contains("FreeBall"));
+    EXPECT_TRUE(hud.freeball->activeSelf());
+    runSeconds(*g, 1.0);
+    EXPECT_TRUE(hud.freeball->activeSelf()) << "shown for 1.1 s";
+    runSeconds(*g, 0.2);
+    EXPECT_FALSE(hud.freeball->activeSelf());
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace pf::test {
 namespace {
 
 class Machines : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game = makeGame(1, gameAssets());
         game->loadSceneFileNow(fixture("scenes/mech_machines.json"));
@@ -150,6 +150,18 @@ TEST_F(Machines, TheMagnetLightsUpWhileTheBallIsNearAndLeavesItsSparksRunning) {
     runFrames(*game, 2);
     EXPECT_EQ(sr->picture.name, "magnet_off");
     EXPECT_TRUE(left->isPlaying()) << "the sparks are left to run";
+}
+
+TEST_F(Machines, SeventyStepsOnTheMagnetSpendTheBall) {
+    runFrames(*game, 2);
+    throwBall({2, -0.62f}, {}); // on the magnet's top from the first step, held there by its pull
+    int steps = 0;
+    while (!game->log().contains("Magnet") && steps < 200) {
+        runFrames(*game, 1); // one physics step a frame
+        ++steps;
+    }
+    EXPECT_EQ(steps, 1 + 70) << "the step the contact begins, then 70 steps of touching";
+    EXPECT_EQ(gm->noOfBalls, 2);
 }
 
 } // namespace

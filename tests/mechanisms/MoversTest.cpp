@@ -11,7 +11,6 @@
 #include "mechanisms/MovingSpeed.h"
 #include "mechanisms/RotateScript.h"
 #include "mechanisms/TanMov.h"
-#include "mechanisms/TanMovement.h"
 #include "mechanisms/TriangleRotator.h"
 #include "mechanisms/TrignometricMovement.h"
 #include "mechanisms/TrignometricRotation.h"
@@ -24,7 +23,7 @@ namespace {
 constexpr float kHalfPi = kPi / 2;
 
 class Movers : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { game = makeGame(); }
     GameObject& make(Vec3 at = {}) {
         GameObject& o = game->createObject("Mover");
@@ -99,19 +98,18 @@ TEST_F(Movers, RotationAndScaleSwayOnTheSameClock) {
 }
 
 TEST_F(Movers, TheTangentSweepCrossesOneWayAndComesBackFromTheOtherSide) {
-    // Both names run the same rule.
+    // Levels use both names: the one a scene file says "TanMovement" moves as the one made in code.
+    game->loadSceneFileNow(fixture("scenes/mech_sweep.json"));
+    GameObject& b = *game->find("Sweeper");
     GameObject& a = make({0.5f, 0, 0});
     auto& ta = a.addComponent<TanMov>();
-    GameObject& b = make({0.5f, 0, 0});
-    auto& tb = b.addComponent<TanMovement>();
-    for (TanMov* t : {&ta, static_cast<TanMov*>(&tb)}) {
-        t->Distance = {1, 0, 0};
-        t->MovementFrequency = {kHalfPi, 0, 0};
-    }
+    ta.Distance = {1, 0, 0};
+    ta.MovementFrequency = {kHalfPi, 0, 0};
     runFrames(*game, 1);
     EXPECT_NEAR(a.localPosition().x, 0.5f + std::tan(kHalfPi / 60), 1e-4f) << "starts at its place";
     runTo(0.5);
     EXPECT_NEAR(a.localPosition().x, 1.5f, 1e-3f) << "tan(pi/4) = 1";
+    EXPECT_EQ(a.localPosition(), b.localPosition());
     runTo(59.0 / 60.0); // just before t f = pi/2
     EXPECT_GT(a.localPosition().x, 30.0f) << "far off to the right";
     runTo(61.0 / 60.0);
@@ -209,7 +207,7 @@ TEST_F(Movers, ThePingPongFollowsAMarkerThatMoved) {
 }
 
 class Lift : public Movers {
-protected:
+  protected:
     MovingSpeed& makeLift(Vec3 movPos, int up, int down) {
         GameObject& o = make({0, -1, 0});
         auto& m = o.addComponent<MovingSpeed>();

@@ -74,6 +74,7 @@ TEST(Particles, SpreadAndGravity) {
     p.gameObject().setEulerAngles({0, 0, -90}); // up now points along +x
     p.play();
     runFrames(*g, 30);
+    ASSERT_EQ(p.particleCount(), 50) << "the whole burst is still alive";
     for (auto& q : p.particles()) {
         EXPECT_NEAR(q.position.x, 1.5f, 0.06f);
         EXPECT_LT(q.velocity.y, -4.0f) << "half a second of gravity";

@@ -19,7 +19,7 @@ for arg in "$@"; do
   esac
 done
 if [ "$play_tools" = 1 ]; then
-  packages+=(xvfb xdotool x11-apps imagemagick)
+  packages+=(xvfb xdotool x11-apps imagemagick sqlite3)
 fi
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi

@@ -147,7 +147,9 @@ TEST(Guide, TheLastShotsPathStaysUntilTheNextShot) {
         g->frame(1.0f / 60);
         g->input().beginFrame();
         if (now >= 8.9 && afterFirst == 0) afterFirst = trail.dots();
-        if (now >= 8.9 && now < 9.05) EXPECT_EQ(trail.dots(), afterFirst) << "kept while the next ball waits";
+        if (now >= 8.9 && now < 9.05) {
+            EXPECT_EQ(trail.dots(), afterFirst) << "kept while the next ball waits";
+        }
         if (now >= 9.05) leastAfterSecond = std::min(leastAfterSecond, trail.dots());
     }
     EXPECT_GT(afterFirst, 4u);

@@ -2,6 +2,7 @@
 
 #include "ads/Registration.h"
 #include "core/Registration.h"
+#include "flip/Registration.h"
 #include "flow/Registration.h"
 #include "launchers/Registration.h"
 #include "mechanisms/Registration.h"
@@ -16,6 +17,7 @@ void registerGameBehaviours(Registry& r) {
     registerFlowBehaviours(r);
     registerMechanismBehaviours(r);
     registerAdBehaviours(r);
+    registerFlipBehaviours(r);
     registerLauncherBehaviours(r);
 }
 

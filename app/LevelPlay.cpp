@@ -3,6 +3,7 @@
 #include "core/GameManagerNew.h"
 #include "core/Vocabulary.h"
 #include "engine/Game.h"
+#include "flip/PlayerScript.h"
 
 namespace pf {
 
@@ -10,12 +11,15 @@ LevelOutcome playLevel(Game& game, const InputScript& script, double maxSeconds)
     InputScriptPlayer player(script);
     const double dt = 1.0 / 60.0;
     LevelOutcome out;
+    // A flip level has no win line: it is won when it records itself as passed under its scene name.
+    const std::string scene = game.activeSceneName();
+    const bool flip = game.findObjectOfType<PlayerScript>() && game.settings().getInt(scene) == 0;
     long frames = static_cast<long>(maxSeconds * 60.0 + 0.5);
     for (long i = 0; i < frames; ++i) {
         player.apply(game, static_cast<double>(i) * dt);
         game.frame(static_cast<float>(dt));
         out.seconds = static_cast<double>(i + 1) * dt;
-        out.won = game.log().contains("YouWin!");
+        out.won = game.log().contains("YouWin!") || (flip && game.settings().getInt(scene) == 1);
         out.lost = game.log().contains("GameOver");
         if (out.won || out.lost) break;
     }

@@ -8,7 +8,7 @@ namespace pf {
 class Game;
 
 struct LevelOutcome {
-    bool won = false;  ///< "YouWin!" was logged
+    bool won = false;  ///< "YouWin!" was logged, or a flip level recorded itself as passed
     bool lost = false; ///< "GameOver" was logged
     double seconds = 0;
     int pinsLeft = 0;

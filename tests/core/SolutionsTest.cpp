@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -17,8 +18,8 @@ namespace pf::test {
 namespace {
 
 /// The scenes of the build list that are menus; every other scene is a level and needs a solution.
-const std::set<std::string> kMenus = {"Loading", "GamePlay",  "MainMenu", "LevelSelection",
-                                      "Demo",    "LevelMenu", "Bonus"};
+const std::set<std::string> kMenus = {"Loading", "GamePlay",  "MainMenu", "LevelSelection", "Demo",
+                                      "FlipMenu", "LevelMenu", "Bonus"};
 
 std::vector<std::string> levelScenes() {
     std::ifstream in(gameAssets() + "/build.json");
@@ -73,6 +74,41 @@ TEST_P(Solutions, DoingNothingDoesNotWin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Solutions, ::testing::ValuesIn(levelScenes()),
+                         [](const auto& info) { return testName(info.param); });
+
+/// The flip menu's levels and the numbered levels that share their layouts.
+std::vector<std::string> flipLevelScenes() {
+    std::vector<std::string> out;
+    for (const std::string& s : levelScenes()) {
+        int n = std::atoi(s.c_str());
+        if (s.rfind("Level ", 0) == 0 || (n >= 256 && n <= 306)) out.push_back(s);
+    }
+    return out;
+}
+
+class FlipSolutions : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FlipSolutions, TheTapOnTheBallAloneDoesNotPass) {
+    // The solution's last press is the tap on the ball; without the drags and turns before it the ball
+    // must miss.
+    InputScript solution = InputScript::load(solutionFile(GetParam()));
+    const auto& events = solution.events();
+    auto tap = std::find_if(events.rbegin(), events.rend(),
+                            [](auto& e) { return e.kind == InputEvent::Kind::Press; });
+    ASSERT_NE(tap, events.rend()) << "a flip solution ends with the tap on the ball";
+    std::string text;
+    for (auto it = tap.base() - 1; it != events.end(); ++it) {
+        if (it->kind == InputEvent::Kind::Press)
+            text += fmt::format("{:.4f} press {:.4f} {:.4f}\n", it->time, it->world.x, it->world.y);
+        if (it->kind == InputEvent::Kind::Release) text += fmt::format("{:.4f} release\n", it->time);
+    }
+    Level l(GetParam());
+    LevelOutcome out = playLevel(*l.game, InputScript::parse(text, GetParam() + " (tap only)"), 20);
+    EXPECT_FALSE(out.won) << GetParam() << " passes with the tap on the ball alone";
+    EXPECT_GT(events.size(), 2u) << "something is moved or turned first";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FlipSolutions, ::testing::ValuesIn(flipLevelScenes()),
                          [](const auto& info) { return testName(info.param); });
 
 /// A level that teaches one mechanism: the behaviour it is built around, and a clip that the winning

@@ -89,7 +89,7 @@ TEST(LevelGenerator, EveryGeneratedLevelOnDiskHasASolutionThatAFingerCanPlay) {
             }
         }
     }
-    EXPECT_GT(generated, 250);
+    EXPECT_GE(generated, 230) << "levels 21 to 255 are generated slingshot levels";
 }
 
 } // namespace

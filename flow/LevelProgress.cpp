@@ -1,5 +1,6 @@
 #include "flow/LevelProgress.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <fmt/format.h>
@@ -30,7 +31,7 @@ void LevelProgress::read() {
     next_ = 0;
     for (int level = 1; level <= kLevels; ++level) {
         passed_[level] = s.getInt(std::to_string(level)) == 1;
-        best_[level] = passed_[level] ? LevelRecord::bestStars(game(), level) : 0;
+        best_[level] = passed_[level] && earnsStars(level) ? LevelRecord::bestStars(game(), level) : 0;
         total_ += best_[level];
     }
     for (int level = kLevels; level >= 1 && next_ == 0; --level)
@@ -40,7 +41,7 @@ void LevelProgress::read() {
 void LevelProgress::update() {
     // Six hundred reads of the store: a few times a second is soon enough for what a tile shows.
     if (game().frameCount() % 10 == 0) read();
-    if (totalText) totalText->text = fmt::format("{} / {}", total_, kLevels * 3);
+    if (totalText) totalText->text = fmt::format("{} / {}", total_, std::clamp(starLevels, 0, kLevels) * 3);
     // The chapter whose rows sit at the view's centre is lit.
     RectTransform* list = canvas_ ? canvas_->levelContainer.get() : nullptr;
     if (!list || chapterButtons.empty()) return;

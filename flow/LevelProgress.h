@@ -20,6 +20,8 @@ class LevelProgress : public Behaviour {
     static constexpr int kLevels = 306;
     static constexpr int kChapter = 50;
 
+    /// Levels 1 to this one earn stars; those after it (the ball-flip levels) are passed without any.
+    int starLevels = kLevels;
     Ref<UIText> totalText;
     Ref<ScrollRect> scroll;
     /// One button a chapter; the one holding the row in view is highlighted.
@@ -32,6 +34,7 @@ class LevelProgress : public Behaviour {
     /// Open as the selection opens a level (the one before passed, or level 1).
     [[nodiscard]] bool open(int level) const { return valid(level) && (level == 1 || passed_[level - 1]); }
     [[nodiscard]] int best(int level) const { return valid(level) ? best_[level] : 0; }
+    [[nodiscard]] bool earnsStars(int level) const { return valid(level) && level <= starLevels; }
     /// The furthest level open and not passed yet; 0 when every level is passed.
     [[nodiscard]] int next() const { return next_; }
     [[nodiscard]] int totalStars() const { return total_; }

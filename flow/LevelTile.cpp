@@ -72,7 +72,7 @@ void LevelTile::lateUpdate() {
 
     const int best = progress_->best(level_);
     for (size_t i = 0; i < stars.size(); ++i) {
-        stars[i]->gameObject().setActive(passed);
+        stars[i]->gameObject().setActive(passed && progress_->earnsStars(level_));
         stars[i]->picture = static_cast<int>(i) < best ? starLit : starDark;
     }
     nextMarker->setActive(open && !passed && level_ == progress_->next());

@@ -141,6 +141,7 @@ void registerFlowBehaviours(Registry& r) {
     r.add<SoundSettings>("SoundSettings");
     r.add<LevelRecord>("LevelRecord");
     r.add<LevelProgress>("LevelProgress")
+        .field("starLevels", &LevelProgress::starLevels)
         .field("totalText", &LevelProgress::totalText)
         .field("scroll", &LevelProgress::scroll)
         .field("chapterButtons", &LevelProgress::chapterButtons)

@@ -156,6 +156,7 @@ std::string selectionSceneJson() {
                       {"difference", G::kRowHeight},
                       {"initialValue", G::kFirstRowY}},
                      {{"type", "LevelProgress"},
+                      {"starLevels", G::kStarLevels},
                       {"totalText", "starTotal"},
                       {"scroll", "view"},
                       {"chapterButtons", chapterIds()}}}},

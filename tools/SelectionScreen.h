@@ -11,6 +11,8 @@ struct SelectionGeometry {
     static constexpr int kRows = 26;
     static constexpr int kPerRow = 12;
     static constexpr int kLevels = 306;
+    /// The slingshot levels, which earn stars; the ball-flip levels after them are passed without any.
+    static constexpr int kStarLevels = 255;
     static constexpr float kRowHeight = 1518;
     static constexpr float kFirstRowY = 13922;
     static constexpr float kViewHeight = 1680;  ///< below a 240 high header

@@ -67,13 +67,14 @@ struct Selection : FlowGame {
 TEST(Progress, TilesShowTheirStarsTheTotalTheNextLevelAndTheirNumberWhenLocked) {
     Selection s;
     SettingsStore& st = s->settings();
-    for (int level : {1, 2, 3, 4, 6, 120})
+    for (int level : {1, 2, 3, 4, 6, 120, 306})
         st.setInt(std::to_string(level), 1);
     st.setInt(keys::bestStars(1), 3);
     st.setInt(keys::bestStars(2), 1);
     st.setInt(keys::bestStars(6), 2);
     st.setInt(keys::bestStars(120), 3);
-    st.setInt(keys::bestStars(9), 3); // not passed (erased since, say): counts for nothing
+    st.setInt(keys::bestStars(9), 3);   // not passed (erased since, say): counts for nothing
+    st.setInt(keys::bestStars(306), 3); // a ball-flip level earns no stars, whatever the store says
     runFrames(*s, 2);
     EXPECT_EQ(s.lit(1), 3);
     EXPECT_EQ(s.lit(2), 1);
@@ -82,7 +83,8 @@ TEST(Progress, TilesShowTheirStarsTheTotalTheNextLevelAndTheirNumberWhenLocked) 
     EXPECT_FALSE(s.starsShown(5)) << "open, not passed: no stars";
     EXPECT_FALSE(s.starsShown(9));
     EXPECT_EQ(s.progress().totalStars(), 9);
-    EXPECT_EQ(s.progress().totalText->text, "9 / 918");
+    EXPECT_EQ(s.progress().totalText->text, "9 / 765") << "only the 255 slingshot levels earn stars";
+    EXPECT_FALSE(s.starsShown(306)) << "a passed ball-flip level shows no star slots";
 
     // Level 5 was skipped from the lose panel and 6 won: 6 is open, and so is 7.
     auto* unlock6 = s.button(6).getComponent<LevelUnlock>();

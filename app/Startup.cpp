@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "core/Vocabulary.h"
+#include "engine/AssetCache.h"
 #include "engine/Game.h"
 #include "engine/SceneLoader.h"
 #include "engine/render/Renderer.h"
@@ -35,7 +36,7 @@ void startGame(Game& game, const std::string& scene) {
 void startGameFromFile(Game& game, const std::string& path) {
     game.loadBuildList();
     // Read first, so that a bad file stops the start before anything runs.
-    if (game.loader().scene(path).name != vocab::kGamePlayScene) bringInSurvivors(game);
+    if (game.assets().scene(path).name != vocab::kGamePlayScene) bringInSurvivors(game);
     game.loadSceneFileNow(path);
 }
 

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchRegistry.h"
+#include "engine/AssetCache.h"
 #include "engine/Game.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
@@ -27,7 +28,7 @@ void BM_AnimatorFrame(benchmark::State& state) {
     std::ofstream(file) << kSwing;
     Game g(benchRegistry());
     AnimationRef swing{"swing",
-                       &g.cache<AnimationLibrary>().controller("swing", file.string(), g.registry())};
+                       &g.assets().animation("swing", file.string())};
     std::filesystem::remove(file);
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
@@ -46,7 +47,7 @@ BENCHMARK(BM_AnimatorFrame)->Arg(10)->Arg(100);
 void BM_SynthesiseGameClip(benchmark::State& state, const char* name) {
     Game g(benchRegistry());
     std::string path = std::string(PINFALL_DEFAULT_ASSETS) + "/sounds/" + name + ".json";
-    const SoundClip& clip = g.audio().library().clip(name, path);
+    const SoundClip& clip = g.assets().sound(name, path);
     for (auto _ : state)
         benchmark::DoNotOptimize(synthesize(clip, 44100));
     state.counters["clip_seconds"] = clip.length;

@@ -6,19 +6,24 @@ namespace pf {
 
 namespace fs = std::filesystem;
 
+std::string assetNameProblem(const std::string& name) {
+    if (name.empty()) return "an empty name is not allowed";
+    if (name.find('\0') != std::string::npos) return "a name cannot hold a zero byte";
+    fs::path rel(name);
+    if (rel.has_root_name() || rel.has_root_directory())
+        return "names are relative to the assets folder; an absolute path is not allowed";
+    for (auto& part : rel)
+        if (part == "..") return "names stay inside the assets folder; \"..\" is not allowed";
+    return {};
+}
+
 std::string assetPath(const std::string& assetsDir, const std::string& folder, const std::string& name,
                       const std::string& ext, std::string& why) {
     auto refuse = [&](std::string message) {
         why = std::move(message);
         return std::string();
     };
-    if (name.empty()) return refuse("an empty name is not allowed");
-    if (name.find('\0') != std::string::npos) return refuse("a name cannot hold a zero byte");
-    fs::path rel(name);
-    if (rel.has_root_name() || rel.has_root_directory())
-        return refuse("names are relative to the assets folder; an absolute path is not allowed");
-    for (auto& part : rel)
-        if (part == "..") return refuse("names stay inside the assets folder; \"..\" is not allowed");
+    if (std::string problem = assetNameProblem(name); !problem.empty()) return refuse(problem);
     fs::path full = fs::path(assetsDir) / folder / (name + ext);
     std::error_code ec;
     if (!fs::exists(full, ec)) return full.string();

@@ -9,5 +9,7 @@ namespace pf {
 /// is allowed but has no file gets its path (the caller says it is missing).
 std::string assetPath(const std::string& assetsDir, const std::string& folder, const std::string& name,
                       const std::string& ext, std::string& why);
+/// What is wrong with the name itself, without looking at any file ("" when nothing is).
+std::string assetNameProblem(const std::string& name);
 
 } // namespace pf

@@ -50,9 +50,9 @@ public:
     }
     TemplateRef templateRef(const std::string& name) override { return {&game_.loadTemplate(name)}; }
     std::string assetFile(const std::string& folder, const std::string& name, const std::string& ext) override {
-        return (std::filesystem::path(game_.options().assetsDir) / folder / (name + ext)).string();
+        return (std::filesystem::path(game_.assets().assetsDir()) / folder / (name + ext)).string();
     }
-    Game& game() override { return game_; }
+    AssetCache& assets() override { return game_.assets(); }
 
 private:
     Game& game_;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/AssetCache.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
@@ -28,7 +29,8 @@ public:
     virtual TemplateRef templateRef(const std::string& name) = 0;
     /// Path of `assets/<folder>/<name><ext>`; a missing file is a FieldError.
     virtual std::string assetFile(const std::string& folder, const std::string& name, const std::string& ext) = 0;
-    virtual Game& game() = 0;
+    /// The assets being read: registry, pictures, sounds, animation controllers.
+    virtual AssetCache& assets() = 0;
 };
 
 [[noreturn]] inline void fieldError(const std::string& expected, const Json& got) {
@@ -149,9 +151,6 @@ struct FieldCodec<TemplateRef> {
     }
 };
 
-/// Why a picture file cannot be drawn ("" when it can); the drawing layer answers through a per-game cache.
-std::string pictureProblem(Game& game, const std::string& path);
-
 template <>
 struct FieldCodec<PictureRef> {
     static std::string kind() { return "a picture name"; }
@@ -163,13 +162,11 @@ struct FieldCodec<PictureRef> {
         if (!j.is_string()) fieldError(kind(), j);
         v.name = j.get<std::string>();
         v.path = ctx.assetFile("pictures", v.name, ".svg");
-        if (std::string why = pictureProblem(ctx.game(), v.path); !why.empty())
+        if (!ctx.checking()) return;
+        if (const std::string& why = ctx.assets().picture(v.path).error; !why.empty())
             throw FieldError(fmt::format("picture \"{}\" cannot be read: {}", v.name, why));
     }
 };
-
-/// Reads the recipe once per game so that a bad one stops the load; throws FieldError.
-void checkSoundRecipe(Game& game, const SoundRef& ref);
 
 template <>
 struct FieldCodec<SoundRef> {
@@ -182,7 +179,8 @@ struct FieldCodec<SoundRef> {
         if (!j.is_string()) fieldError(kind(), j);
         v.name = j.get<std::string>();
         v.path = ctx.assetFile("sounds", v.name, ".json");
-        checkSoundRecipe(ctx.game(), v);
+        // Read while the file is checked, so that a bad recipe stops the load.
+        if (ctx.checking()) (void)ctx.assets().sound(v);
     }
 };
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <cstdio>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
 #include "engine/Camera.h"
+#include "engine/AssetCache.h"
 #include "engine/SceneLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Collider2D.h"
@@ -34,13 +36,25 @@ void Routine::promise_type::unhandled_exception() {
 
 Object* resolveLive(Game* game, uint64_t id) { return game ? game->liveObject(id) : nullptr; }
 
+namespace {
+
+std::shared_ptr<AssetCache> assetsFor(const Registry& registry, const GameOptions& o) {
+    if (!o.assets) return std::make_shared<AssetCache>(registry, o.assetsDir);
+    if (&o.assets->registry() != &registry || o.assets->assetsDir() != o.assetsDir)
+        throw std::invalid_argument(fmt::format(
+            "the shared assets of {} were read for another registry or folder than {}", o.assets->assetsDir(),
+            o.assetsDir));
+    return o.assets;
+}
+
+} // namespace
+
 Game::Game(const Registry& registry, GameOptions options)
-    : registry_(registry), options_(std::move(options)), random_(options_.seed),
-      screenWidth_(options_.screenWidth), screenHeight_(options_.screenHeight) {
+    : registry_(registry), options_(std::move(options)), assets_(assetsFor(registry_, options_)),
+      random_(options_.seed), screenWidth_(options_.screenWidth), screenHeight_(options_.screenHeight) {
     errorSink_ = [](const std::string& m) { std::fprintf(stderr, "error: %s\n", m.c_str()); };
     settings_ = std::make_unique<SettingsStore>(options_.settingsPath);
     physics_ = std::make_unique<Physics2D>(*this);
-    loader_ = std::make_unique<SceneLoader>(*this, options_.assetsDir);
     audio_ = std::make_unique<AudioSystem>(*this);
 }
 
@@ -491,7 +505,7 @@ void Game::endOfFrame() {
 
 // ---- scenes -------------------------------------------------------------------------------------------
 
-void Game::loadBuildList() { buildList_ = loader_->buildList(); }
+void Game::loadBuildList() { buildList_ = assets_->buildList(); }
 
 int Game::buildIndexOf(const std::string& scene) const {
     auto it = std::find(buildList_.begin(), buildList_.end(), scene);
@@ -528,7 +542,7 @@ std::shared_ptr<AsyncSceneLoad> Game::loadSceneAsync(const std::string& name) {
 void Game::processSceneRequests() {
     if (asyncLoad_ && !asyncLoad_->prepared) {
         try {
-            loader_->scene(loader_->scenePath(asyncLoad_->sceneName));
+            assets_->scene(assets_->scenePath(asyncLoad_->sceneName));
             asyncLoad_->prepared = true;
         } catch (const LoadError& e) {
             reportError(e.what());
@@ -544,7 +558,7 @@ void Game::processSceneRequests() {
     }
     if (next.empty()) return;
     try {
-        const SceneDef& def = loader_->scene(loader_->scenePath(next));
+        const SceneDef& def = assets_->scene(assets_->scenePath(next));
         if (asyncLoad_ && asyncLoad_->sceneName == next) {
             asyncLoad_->done = true;
             asyncLoad_.reset();
@@ -586,27 +600,27 @@ void Game::loadSceneNow(const std::string& name) {
     if (buildList_.empty()) loadBuildList();
     int index = buildIndexOf(name);
     if (index < 0) throw LoadError(fmt::format("scene \"{}\" is not in the build list", name));
-    const SceneDef& def = loader_->scene(loader_->scenePath(name));
+    const SceneDef& def = assets_->scene(assets_->scenePath(name));
     unloadScene();
     sceneIndex_ = index;
     applySceneDef(def);
 }
 
 void Game::loadSceneFileNow(const std::string& path) {
-    const SceneDef& def = loader_->scene(path);
+    const SceneDef& def = assets_->scene(path);
     unloadScene();
     sceneIndex_ = buildIndexOf(def.name);
     applySceneDef(def);
 }
 
 void Game::addSceneFileObjects(const std::string& path) {
-    const SceneDef& def = loader_->scene(path);
+    const SceneDef& def = assets_->scene(path);
     std::vector<const ObjectDef*> defs;
     for (auto& o : def.objects) defs.push_back(&o);
     build(defs);
 }
 
-const Template& Game::loadTemplate(const std::string& name) { return loader_->templ(name); }
+const Template& Game::loadTemplate(const std::string& name) { return assets_->templ(name); }
 
 GameObject* Game::instantiate(const TemplateRef& t, GameObject* parent) {
     if (!t) throw MissingReference("instantiate: empty template reference");

@@ -19,15 +19,19 @@
 
 namespace pf {
 
+class AssetCache;
 class AudioSystem;
 class AdSdk;
 class Camera;
 class Physics2D;
 class Platform;
-class SceneLoader;
 
 struct GameOptions {
     std::string assetsDir = PINFALL_DEFAULT_ASSETS;
+    /// Scenes, templates, pictures, sounds and animations already read, shared with other games of the
+    /// process (the solver's threads, a restarted game); made over the same registry and `assetsDir`.
+    /// Empty: the game reads its own.
+    std::shared_ptr<AssetCache> assets;
     /// Saved settings file; ":memory:" keeps them in memory (tests).
     std::string settingsPath = ":memory:";
     /// The app's persistent data folder (ads.json, platform.json, shared screenshots); empty: a private
@@ -212,7 +216,8 @@ public:
     /// Instantiates a scene file's objects into the current scene (used to bring in survivors).
     void addSceneFileObjects(const std::string& path);
     [[nodiscard]] const Template& loadTemplate(const std::string& name);
-    [[nodiscard]] SceneLoader& loader() { return *loader_; }
+    /// Everything read from the assets folder (shared with other games when the options said so).
+    [[nodiscard]] AssetCache& assets() { return *assets_; }
 
     // Pointer targets (UI).
     void addPointerTarget(PointerTarget* t);
@@ -292,12 +297,12 @@ private:
 
     const Registry& registry_;
     GameOptions options_;
+    std::shared_ptr<AssetCache> assets_; // before everything that holds what it read
     Log log_;
     Random random_;
     std::unique_ptr<SettingsStore> settings_;
     Input input_;
     std::unique_ptr<Physics2D> physics_;
-    std::unique_ptr<SceneLoader> loader_;
     std::unique_ptr<AudioSystem> audio_;
     GameTime time_;
     double fixedAccumulator_ = 0;

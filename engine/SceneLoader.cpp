@@ -10,6 +10,7 @@
 
 #include "engine/AssetPath.h"
 #include "engine/FieldCodecs.h"
+#include "engine/AssetCache.h"
 #include "engine/Game.h"
 #include "engine/JsonText.h"
 #include "engine/TextFile.h"
@@ -59,7 +60,7 @@ void FieldCodec<OpBinding>::read(const Json& j, OpBinding& v, RefContext& ctx) {
         !j["type"].is_string() || !j.contains("op") || !j["op"].is_string() || (j.contains("arg") && !j["arg"].is_string()))
         fieldError(kind(), j);
     std::string typeName = j["type"].get<std::string>();
-    const TypeInfo* type = ctx.game().registry().find(typeName);
+    const TypeInfo* type = ctx.assets().registry().find(typeName);
     if (!type) throw FieldError(fmt::format("unknown component type \"{}\"", typeName));
     v.op = j["op"].get<std::string>();
     const OpInfo* op = type->op(v.op);
@@ -137,8 +138,9 @@ std::vector<std::string> splitPath(const std::string& path) {
 // References are checked against the definitions: the target must exist and carry the component.
 class CheckContext final : public RefContext {
 public:
-    CheckContext(Game& g, SceneLoader& l, const std::unordered_map<std::string, const ObjectDef*>& ids, const ObjectDef& self)
-        : game_(g), loader_(l), ids_(ids), self_(self) {}
+    CheckContext(AssetCache& a, const std::unordered_map<std::string, const ObjectDef*>& ids,
+                 const ObjectDef& self)
+        : assets_(a), ids_(ids), self_(self) {}
     bool checking() const override { return true; }
     const ObjectDef* target(const std::string& path) {
         auto parts = splitPath(path);
@@ -158,7 +160,7 @@ public:
         const ObjectDef* t = target(path);
         for (auto& c : t->components)
             if (c.type->isA(kind)) return nullptr;
-        const TypeInfo* want = game_.registry().find(kind);
+        const TypeInfo* want = assets_.registry().find(kind);
         throw FieldError(fmt::format("object \"{}\" has no {} component", path, want ? want->name : "matching"));
     }
     Component* componentNamed(const std::string& path, const std::string& typeName) override {
@@ -169,28 +171,27 @@ public:
     }
     TemplateRef templateRef(const std::string& name) override {
         try {
-            return {&loader_.templ(name)};
+            return {&assets_.templ(name)};
         } catch (const LoadError& e) {
             throw FieldError(fmt::format("template \"{}\" cannot be used: {}", name, e.what()));
         }
     }
     std::string assetFile(const std::string& folder, const std::string& name, const std::string& ext) override {
         std::string why;
-        std::string p = assetPath(loader_.assetsDir(), folder, name, ext, why);
+        std::string p = assetPath(assets_.assetsDir(), folder, name, ext, why);
         if (p.empty()) throw FieldError(fmt::format("{} name \"{}\" is not allowed: {}", folder, name, why));
         if (!fs::is_regular_file(p)) throw FieldError(fmt::format("no {} file \"{}\" ({})", folder, name, p));
         return p;
     }
-    Game& game() override { return game_; }
+    AssetCache& assets() override { return assets_; }
 
 private:
-    Game& game_;
-    SceneLoader& loader_;
+    AssetCache& assets_;
     const std::unordered_map<std::string, const ObjectDef*>& ids_;
     const ObjectDef& self_;
 };
 
-SceneLoader::SceneLoader(Game& game, std::string assetsDir) : game_(game), assetsDir_(std::move(assetsDir)) {}
+SceneLoader::SceneLoader(AssetCache& assets) : assets_(assets) {}
 SceneLoader::~SceneLoader() = default;
 
 Json SceneLoader::readJson(const std::string& path) {
@@ -203,8 +204,8 @@ Json SceneLoader::readJson(const std::string& path) {
     }
 }
 
-std::vector<std::string> SceneLoader::buildList() {
-    std::string path = (fs::path(assetsDir_) / "build.json").string();
+std::vector<std::string> SceneLoader::readBuildList() {
+    std::string path = (fs::path(assets_.assetsDir()) / "build.json").string();
     Json j = readJson(path);
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
         throw LoadError(fmt::format("{}: key \"scenes\": expected a list of scene names", path));
@@ -212,23 +213,16 @@ std::vector<std::string> SceneLoader::buildList() {
     for (auto& s : j["scenes"]) {
         if (!s.is_string()) throw LoadError(fmt::format("{}: key \"scenes\": expected scene names, got {}", path, s.dump()));
         names.push_back(s.get<std::string>());
-        std::string why;
-        if (assetPath(assetsDir_, "scenes", names.back(), ".json", why).empty())
+        // Only the name is looked at here; the file when the scene is loaded.
+        if (std::string why = assetNameProblem(names.back()); !why.empty())
             throw LoadError(fmt::format("{}: key \"scenes\": scene name \"{}\" is not allowed: {}", path, names.back(), why));
-        if (!fs::is_regular_file(scenePath(names.back())))
-            throw LoadError(fmt::format("{}: key \"scenes\": scene \"{}\" has no file {}", path, names.back(), scenePath(names.back())));
     }
     return names;
 }
 
-std::string SceneLoader::scenePath(const std::string& sceneName) const {
-    return (fs::path(assetsDir_) / "scenes" / (sceneName + ".json")).string();
-}
-
-const Template& SceneLoader::templ(const std::string& name) {
-    if (auto it = templates_.find(name); it != templates_.end()) return *it->second;
+std::unique_ptr<Template> SceneLoader::readTemplate(const std::string& name) {
     std::string why;
-    std::string path = assetPath(assetsDir_, "templates", name, ".json", why);
+    std::string path = assetPath(assets_.assetsDir(), "templates", name, ".json", why);
     if (path.empty()) throw LoadError(fmt::format("template name \"{}\" is not allowed: {}", name, why));
     if (std::find(loading_.begin(), loading_.end(), name) != loading_.end())
         throw LoadError(fmt::format("template \"{}\" contains itself", name));
@@ -243,19 +237,19 @@ const Template& SceneLoader::templ(const std::string& name) {
     t->name = name;
     t->file = path;
     t->root = parseObject(j, path, "");
-    Template& ref = *t;
-    templates_[name] = std::move(t);
-    try {
-        checkObjects({ref.root}, path);
-    } catch (...) {
-        templates_.erase(name);
-        throw;
-    }
-    return ref;
+    return t;
 }
 
-const SceneDef& SceneLoader::scene(const std::string& path) {
-    if (auto it = scenes_.find(path); it != scenes_.end()) return *it->second;
+void SceneLoader::checkTemplate(const Template& t) {
+    loading_.push_back(t.name);
+    struct Pop {
+        std::vector<std::string>& v;
+        ~Pop() { v.pop_back(); }
+    } pop{loading_};
+    checkObjects({t.root}, t.file);
+}
+
+std::unique_ptr<SceneDef> SceneLoader::readScene(const std::string& path) {
     Json j = readJson(path);
     auto def = std::make_unique<SceneDef>();
     def->file = path;
@@ -275,9 +269,7 @@ const SceneDef& SceneLoader::scene(const std::string& path) {
         throw LoadError(fmt::format("{}: key \"objects\": expected a list of objects", path));
     for (auto& o : j["objects"]) def->objects.push_back(parseObject(o, path, ""));
     checkObjects(def->objects, path);
-    auto& ref = *def;
-    scenes_[path] = std::move(def);
-    return ref;
+    return def;
 }
 
 ObjectDef SceneLoader::parseObject(const Json& j, const std::string& file, const std::string& where) {
@@ -297,7 +289,7 @@ ObjectDef SceneLoader::parseObject(const Json& j, const std::string& file, const
                  "a template instance takes only \"set\" and the object keys; change the template instead");
         std::string tname = j["template"].get<std::string>();
         try {
-            def = templ(tname).root;
+            def = assets_.templ(tname).root;
         } catch (const LoadError& e) {
             fail(file, label, "template", e.what());
         }
@@ -349,7 +341,7 @@ void SceneLoader::parseComponents(ObjectDef& def, const Json& list, const std::s
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
             fail(file, def.name, "components", "each component needs a \"type\"");
         std::string tname = c["type"].get<std::string>();
-        const TypeInfo* type = game_.registry().find(tname);
+        const TypeInfo* type = assets_.registry().find(tname);
         if (!type) fail(file, def.name, "type", fmt::format("unknown component type \"{}\"", tname));
         ComponentDef cd{type, {}};
         for (auto& [k, v] : c.items()) {
@@ -407,7 +399,7 @@ void SceneLoader::checkTree(const ObjectDef& def, Scope& scope, Scope* outer, co
         for (auto& fv : cd.values) {
             // Overrides of a template instance refer to the file that placed it.
             Scope* s = fv.outer && outer ? outer : &scope;
-            CheckContext ctx(game_, *this, s->ids, def);
+            CheckContext ctx(assets_, s->ids, def);
             try {
                 fv.field->read(*scratch, fv.value, ctx);
             } catch (const FieldError& e) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -9,7 +8,7 @@
 
 namespace pf {
 
-class Game;
+class AssetCache;
 
 /// Authored data that cannot be used. The message names the file, the object and the key; nothing of
 /// the file is used.
@@ -19,20 +18,19 @@ public:
 };
 
 /// Reads scene, template and build-list files (JSON under the assets folder) and checks them whole:
-/// syntax, types, fields, value types and references. See docs/scene-format.md.
+/// syntax, types, fields, value types and references. See docs/scene-format.md. It keeps nothing:
+/// the asset cache keeps what it reads, and only asks it while holding its load lock.
 class SceneLoader {
 public:
-    SceneLoader(Game& game, std::string assetsDir);
+    explicit SceneLoader(AssetCache& assets);
     ~SceneLoader();
 
-    /// Reads and checks a scene file; parsed scenes are kept, so loading one again is cheap.
-    const SceneDef& scene(const std::string& path);
-    /// The template `assets/templates/<name>.json`, read and checked on first use.
-    const Template& templ(const std::string& name);
+    std::unique_ptr<SceneDef> readScene(const std::string& path);
+    /// Reads a template without checking its references (it may name itself); checkTemplate follows.
+    std::unique_ptr<Template> readTemplate(const std::string& name);
+    void checkTemplate(const Template& t);
     /// The scene names of assets/build.json, in build order.
-    std::vector<std::string> buildList();
-    [[nodiscard]] std::string scenePath(const std::string& sceneName) const;
-    [[nodiscard]] const std::string& assetsDir() const { return assetsDir_; }
+    std::vector<std::string> readBuildList();
 
 private:
     struct Scope;
@@ -43,10 +41,7 @@ private:
     void checkTree(const ObjectDef& def, Scope& scope, Scope* outer, const std::string& file);
     void checkObjects(const std::vector<ObjectDef>& roots, const std::string& file);
 
-    Game& game_;
-    std::string assetsDir_;
-    std::map<std::string, std::unique_ptr<Template>> templates_;
-    std::map<std::string, std::unique_ptr<SceneDef>> scenes_;
+    AssetCache& assets_;
     std::vector<std::string> loading_; // templates being read, to report cycles
 };
 

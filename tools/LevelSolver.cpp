@@ -14,6 +14,7 @@
 #include "core/GameManagerNew.h"
 #include "core/PlayerController1New.h"
 #include "core/Vocabulary.h"
+#include "engine/AssetCache.h"
 #include "engine/Camera.h"
 #include "engine/Game.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -59,6 +60,7 @@ std::string scriptOf(const std::vector<Shot>& shots) {
 std::unique_ptr<Game> freshGame(const Registry& r, const SolverOptions& o) {
     GameOptions go;
     go.assetsDir = o.assetsDir;
+    go.assets = o.assets;
     auto g = std::make_unique<Game>(r, go);
     g->setErrorSink([](const std::string&) {});
     startGame(*g, o.scene);
@@ -177,7 +179,9 @@ bool pullEndsOnScreen(Vec2 from, Vec2 pull) {
     return std::abs(end.x) <= kHalfWidth - kRoom && std::abs(end.y) <= kHalfHeight - kRoom;
 }
 
-Solution solveLevel(const Registry& r, const SolverOptions& o) {
+Solution solveLevel(const Registry& r, const SolverOptions& options) {
+    SolverOptions o = options;
+    if (!o.assets) o.assets = std::make_shared<AssetCache>(r, o.assetsDir);
     Solution sol;
     // Where the first ball waits, and where the camera looks (pulls are judged on the screen).
     Vec2 from{}, camera{};

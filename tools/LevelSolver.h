@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,10 +8,13 @@
 
 namespace pf {
 
+class AssetCache;
 class Registry;
 
 struct SolverOptions {
     std::string assetsDir;
+    /// What every trial game reads from `assetsDir`; made by solveLevel when empty.
+    std::shared_ptr<AssetCache> assets;
     std::string scene;
     int maxShots = 3;
     int threads = 0; ///< 0: one per core

@@ -1,10 +1,13 @@
 #include "engine/anim/AnimationParser.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include <fmt/format.h>
 
 #include "engine/AssetJson.h"
+#include "engine/JsonText.h"
 #include "engine/FieldCodecs.h"
 
 namespace pf {
@@ -205,6 +208,24 @@ AnimationController parseAnimationController(const Json& j, const Registry& regi
             c.transitions.push_back(std::move(t));
         }
     }
+    return c;
+}
+
+AnimationController readAnimationController(const std::string& name, const std::string& path,
+                                            const Registry& registry) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FieldError(fmt::format("animation \"{}\": cannot open {}", name, path));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    AnimationController c;
+    try {
+        c = parseAnimationController(parseJsonText(text, path), registry);
+    } catch (const JsonTextError& e) {
+        throw FieldError(fmt::format("animation \"{}\": {}", name, e.what()));
+    } catch (const FieldError& e) {
+        throw FieldError(fmt::format("animation \"{}\" ({}): {}", name, path, e.what()));
+    }
+    c.name = name;
+    c.path = path;
     return c;
 }
 

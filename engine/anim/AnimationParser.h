@@ -12,4 +12,8 @@ class Registry;
 /// FieldError naming the key at fault; `name` and `path` are left to the caller.
 AnimationController parseAnimationController(const nlohmann::json& file, const Registry& registry);
 
+/// Reads the controller file at `path`; throws FieldError naming the animation, the file and the key.
+AnimationController readAnimationController(const std::string& name, const std::string& path,
+                                            const Registry& registry);
+
 } // namespace pf

@@ -2,9 +2,8 @@
 #include <string>
 
 #include "engine/FieldCodecs.h"
-#include "engine/Game.h"
+#include "engine/AssetCache.h"
 #include "engine/anim/AnimationController.h"
-#include "engine/anim/AnimationLibrary.h"
 
 namespace pf {
 
@@ -27,7 +26,7 @@ template <> struct FieldCodec<AnimationRef> {
         if (!j.is_string()) fieldError(kind(), j);
         v.name = j.get<std::string>();
         std::string path = ctx.assetFile("animations", v.name, ".json");
-        v.controller = &ctx.game().cache<AnimationLibrary>().controller(v.name, path, ctx.game().registry());
+        v.controller = &ctx.assets().animation(v.name, path);
     }
 };
 

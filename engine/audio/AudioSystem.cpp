@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/AssetCache.h"
 #include "engine/Game.h"
+#include "engine/audio/SoundClip.h"
 #include "engine/audio/MixerDevice.h"
 
 namespace pf {
@@ -17,7 +19,7 @@ AudioSystem::~AudioSystem() = default;
 std::string AudioSystem::openDevice() {
     if (device_) return {};
     std::string error;
-    device_ = MixerDevice::open(error);
+    device_ = MixerDevice::open(game_.assets(), error);
     return device_ ? std::string() : error;
 }
 
@@ -37,7 +39,7 @@ void AudioSystem::prune() {
 
 AudioSystem::Voice AudioSystem::play(const SoundRef& ref, float volume, bool loop, uint64_t owner, bool music) {
     if (!ref) return 0;
-    const SoundClip& clip = library_.clip(ref);
+    const SoundClip& clip = game_.assets().sound(ref);
     prune();
     volume = std::clamp(volume, 0.0f, 1.0f);
     Active a{++nextVoice_, owner, game_.time().time + clip.length, loop, -1, volume, music};
@@ -105,7 +107,7 @@ std::vector<std::string> AudioSystem::played() const {
 }
 
 float AudioSystem::clipLength(const SoundRef& clip) {
-    return clip ? library_.clip(clip).length : 0.0f;
+    return clip ? game_.assets().sound(clip).length : 0.0f;
 }
 
 } // namespace pf

@@ -6,7 +6,6 @@
 
 #include "engine/Assets.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/SoundLibrary.h"
 
 namespace pf {
 
@@ -62,7 +61,6 @@ public:
     [[nodiscard]] std::vector<std::string> played() const;
     void clearPlayed() { history_.clear(); }
 
-    SoundLibrary& library() { return library_; }
     /// Length in seconds of the clip's recipe (0 for no clip).
     [[nodiscard]] float clipLength(const SoundRef& clip);
 
@@ -80,7 +78,6 @@ private:
     void prune();
 
     Game& game_;
-    SoundLibrary library_;
     std::unique_ptr<AudioDevice> device_;
     std::vector<Active> active_;
     std::vector<Played> history_;

@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "engine/audio/SoundSynth.h"
+#include "engine/AssetCache.h"
 
 namespace pf {
 
@@ -17,7 +17,7 @@ constexpr int kMixChannels = 32;
 constexpr int kChannelBits = 8; // a handle is (serial << kChannelBits) | mixer channel
 } // namespace
 
-std::unique_ptr<MixerDevice> MixerDevice::open(std::string& error) {
+std::unique_ptr<MixerDevice> MixerDevice::open(AssetCache& assets, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -29,7 +29,7 @@ std::unique_ptr<MixerDevice> MixerDevice::open(std::string& error) {
         return nullptr;
     }
     Mix_AllocateChannels(kMixChannels);
-    auto d = std::unique_ptr<MixerDevice>(new MixerDevice(kRate, kChannels));
+    auto d = std::unique_ptr<MixerDevice>(new MixerDevice(assets, kRate, kChannels));
     d->owner_.assign(kMixChannels, -1);
     return d;
 }
@@ -37,26 +37,20 @@ std::unique_ptr<MixerDevice> MixerDevice::open(std::string& error) {
 MixerDevice::~MixerDevice() {
     Mix_HaltChannel(-1);
     for (auto& [path, c] : chunks_)
-        Mix_FreeChunk(c.chunk);
+        Mix_FreeChunk(c);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* MixerDevice::chunkFor(const SoundClip& clip) {
     auto it = chunks_.find(clip.path);
-    if (it != chunks_.end()) return it->second.chunk;
-    Chunk c;
-    std::vector<float> mono = synthesize(clip, rate_);
-    c.samples.reserve(mono.size() * static_cast<size_t>(channels_));
-    for (float s : mono)
-        for (int ch = 0; ch < channels_; ++ch)
-            c.samples.push_back(static_cast<int16_t>(std::lround(s * 32767.0f)));
-    if (c.samples.empty()) c.samples.assign(static_cast<size_t>(channels_), 0);
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
-                                static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
-    if (!c.chunk) return nullptr;
-    Mix_Chunk* chunk = c.chunk;
-    chunks_.emplace(clip.path, std::move(c)); // the vector's buffer moves with it, unchanged
+    if (it != chunks_.end()) return it->second;
+    // SDL_mixer only reads the samples it is given.
+    const std::vector<int16_t>& samples = assets_.samples(clip, rate_, channels_);
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
+                                         static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+    if (!chunk) return nullptr;
+    chunks_.emplace(clip.path, chunk);
     return chunk;
 }
 

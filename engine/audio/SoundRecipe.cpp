@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <sstream>
 
 #include <fmt/format.h>
 
 #include "engine/AssetJson.h"
+#include "engine/JsonText.h"
 
 namespace pf {
 
@@ -256,6 +259,23 @@ SoundClip parseSoundRecipe(const Json& j) {
     clip.length = declared > 0 ? declared : end;
     if (clip.length > kMaxLength)
         bad("duration", fmt::format("a sound lasts at most {} s, this one {} s", kMaxLength, clip.length));
+    return clip;
+}
+
+SoundClip readSoundRecipe(const std::string& name, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FieldError(fmt::format("sound \"{}\": cannot open {}", name, path));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SoundClip clip;
+    try {
+        clip = parseSoundRecipe(parseJsonText(text, path));
+    } catch (const JsonTextError& e) {
+        throw FieldError(fmt::format("sound \"{}\": {}", name, e.what()));
+    } catch (const FieldError& e) {
+        throw FieldError(fmt::format("sound \"{}\" ({}): {}", name, path, e.what()));
+    }
+    clip.name = name;
+    clip.path = path;
     return clip;
 }
 

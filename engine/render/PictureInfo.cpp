@@ -2,12 +2,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <regex>
-#include <sstream>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include "engine/AssetCache.h"
 #include "engine/Game.h"
 
 namespace pf {
@@ -15,12 +13,7 @@ namespace pf {
 namespace {
 
 // The size comes from the root element's viewBox, else its width and height.
-bool readSvgSize(const std::string& text, Vec2& out) {
-    auto open = text.find("<svg");
-    if (open == std::string::npos) return false;
-    auto close = text.find('>', open);
-    if (close == std::string::npos) return false;
-    std::string tag = text.substr(open, close - open);
+bool readSvgSize(const std::string& tag, Vec2& out) {
     std::smatch m;
     static const std::regex viewBox(
         R"(viewBox\s*=\s*["']\s*([-\d.eE+]+)[\s,]+([-\d.eE+]+)[\s,]+([\d.eE+]+)[\s,]+([\d.eE+]+)\s*["'])");
@@ -38,52 +31,41 @@ bool readSvgSize(const std::string& text, Vec2& out) {
     return false;
 }
 
-PictureInfo::Entry inspect(const std::string& path) {
-    PictureInfo::Entry e;
+} // namespace
+
+PictureInfo inspectPicture(const std::string& path) {
+    PictureInfo e;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         e.error = "the file cannot be opened";
         return e;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    if (!rw || !IMG_isSVG(rw)) {
-        if (rw) SDL_RWclose(rw);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // As SDL_image tells an SVG file: its root element starts within the first 4 KiB.
+    auto open = text.find("<svg");
+    if (open == std::string::npos || open >= 4095) {
         e.error = "it is not an SVG picture";
         return e;
     }
-    if (!readSvgSize(text, e.pixels)) {
-        SDL_RWclose(rw);
+    auto close = text.find('>', open);
+    if (close == std::string::npos) {
+        e.error = "its <svg> element is never closed";
+        return e;
+    }
+    if (!readSvgSize(text.substr(open, close - open), e.pixels)) {
+        e.pixels = {};
         e.error = "its <svg> element gives no viewBox or width and height";
         return e;
     }
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 8, 8);
-    SDL_RWclose(rw);
-    if (!s) {
-        e.error = IMG_GetError();
+    // A file cut short draws only part of the picture: the root must end.
+    if (text[close - 1] != '/' && text.find("</svg>", close) == std::string::npos) {
         e.pixels = {};
+        e.error = "its <svg> element is never closed (the file is cut short)";
         return e;
     }
-    SDL_FreeSurface(s);
     return e;
 }
 
-} // namespace
-
-const PictureInfo::Entry& PictureInfo::get(const std::string& path) {
-    auto it = entries_.find(path);
-    if (it == entries_.end()) it = entries_.emplace(path, inspect(path)).first;
-    return it->second;
-}
-
-std::string pictureProblem(Game& game, const std::string& path) {
-    return game.cache<PictureInfo>().get(path).error;
-}
-
-Vec2 pictureSize(Game& game, const std::string& path) {
-    return game.cache<PictureInfo>().get(path).pixels;
-}
+Vec2 pictureSize(Game& game, const std::string& path) { return game.assets().picture(path).pixels; }
 
 } // namespace pf

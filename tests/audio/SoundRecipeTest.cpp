@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/AssetCache.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/SoundSynth.h"
@@ -63,7 +64,7 @@ TEST(SoundRecipe, EveryGameRecipeSoundsAndStaysInRange) {
     for (auto& f : std::filesystem::directory_iterator(gameAssets() + "/sounds")) {
         std::string name = f.path().stem().string();
         SCOPED_TRACE(name);
-        const SoundClip& clip = g->audio().library().clip(name, f.path().string());
+        const SoundClip& clip = g->assets().sound(name, f.path().string());
         std::vector<float> s = synthesize(clip, kRate);
         EXPECT_EQ(s.size(), static_cast<size_t>(std::lround(clip.length * kRate)));
         float peak = 0;

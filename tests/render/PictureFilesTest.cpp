@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/AssetCache.h"
 #include "engine/SceneLoader.h"
 #include "tests/render/RenderSupport.h"
 
@@ -17,6 +18,7 @@ TEST(PictureFiles, UnreadablePictureStopsTheLoadNamingFileObjectAndKey) {
     const Case cases[] = {
         {"bad_picture.json", "Logo", "SpriteRenderer.picture", "not an SVG"},
         {"sizeless_picture.json", "Badge", "UIImage.picture", "viewBox"},
+        {"cut_picture.json", "Banner", "SpriteRenderer.picture", "cut short"},
     };
     for (const Case& c : cases) {
         auto g = makeDrawingGame();
@@ -39,7 +41,7 @@ TEST(PictureFiles, EveryGamePictureIsReadable) {
     for (auto& f : std::filesystem::directory_iterator(gameAssets() + "/pictures")) {
         if (f.path().extension() != ".svg") continue;
         ++seen;
-        EXPECT_EQ(pictureProblem(*g, f.path().string()), "") << f.path();
+        EXPECT_EQ(g->assets().picture(f.path().string()).error, "") << f.path();
     }
     EXPECT_GT(seen, 5);
 }

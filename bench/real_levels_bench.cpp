@@ -1,5 +1,8 @@
 // Real levels, measured the way the tools and a player meet them.
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -12,6 +15,34 @@
 #include "engine/AssetCache.h"
 #include "engine/Game.h"
 #include "engine/InputScript.h"
+
+// Every heap allocation of the program is counted, so a benchmark can tell how many a frame makes. The
+// replacements pair malloc with free, which g++ cannot see through once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> gAllocations{0};
+std::atomic<long> gAllocatedBytes{0};
+} // namespace
+
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    gAllocatedBytes.fetch_add(static_cast<long>(n), std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace pf {
 namespace {
@@ -77,6 +108,50 @@ void BM_ShotsPerSecond(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_ShotsPerSecond)->ArgName("level")->Arg(1)->Arg(8)->Arg(150)->Unit(benchmark::kMillisecond);
+
+// Aiming: the ball held back in the slingshot with the preview's dots shown, frame after frame.
+void BM_AimingFrame(benchmark::State& state) {
+    const std::string level = std::to_string(state.range(0));
+    GameOptions options;
+    Game g(benchRegistry(), options);
+    g.setErrorSink([](const std::string&) {});
+    startGame(g, level);
+    auto frame = [&] {
+        g.input().beginFrame();
+        g.frame(1.0f / 60.0f);
+    };
+    GameObject* ball = nullptr;
+    for (int i = 0; i < 600 && !ball; ++i) {
+        frame();
+        ball = waitingBall(g);
+    }
+    if (!ball) {
+        state.SkipWithError("no ball waits in the slingshot");
+        return;
+    }
+    Vec2 from = ball->position().xy();
+    g.input().beginFrame();
+    g.input().pointerDown(g.worldToScreen(Vec3(from)));
+    g.frame(1.0f / 60.0f);
+    for (int i = 1; i <= 10; ++i) {
+        g.input().beginFrame();
+        g.input().pointerMove(g.worldToScreen(Vec3(from + Vec2{-0.1f, -0.12f} * static_cast<float>(i))));
+        g.frame(1.0f / 60.0f);
+    }
+    for (int i = 0; i < 60; ++i) frame(); // whatever is made once while aiming
+    long allocations = 0, bytes = 0, frames = 0;
+    for (auto _ : state) {
+        long a0 = gAllocations.load(), b0 = gAllocatedBytes.load();
+        frame();
+        allocations += gAllocations.load() - a0;
+        bytes += gAllocatedBytes.load() - b0;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
+    state.counters["still_aiming"] = g.input().pointerHeld() ? 1 : 0;
+}
+BENCHMARK(BM_AimingFrame)->ArgName("level")->Arg(1)->Arg(265)->Unit(benchmark::kMicrosecond);
 
 // A whole fresh start as the solver makes one: the game, its build list, the menus' single-instance
 // objects, the level and its first frame.

@@ -472,11 +472,15 @@ void Game::requestScreenCapture(std::string pngPath) { captureRequests_.push_bac
 
 void Game::endOfFrame() {
     // Destructions first (they may queue more), then a requested scene load.
+    // The lists are swapped with kept ones, so a frame that waits on a delayed destruction allocates nothing.
     for (int round = 0; round < 16 && (!destroyQueue_.empty() || !removeQueue_.empty()); ++round) {
-        std::vector<PendingDestroy> later;
-        auto due = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        std::vector<GameObject*> doomed;
+        std::vector<PendingDestroy>& due = destroyDue_;
+        std::vector<PendingDestroy>& later = destroyLater_;
+        due.clear();
+        due.swap(destroyQueue_);
+        later.clear();
+        std::vector<GameObject*>& doomed = doomed_;
+        doomed.clear();
         for (auto& d : due) {
             if (d.at > time_.time + 1e-9) {
                 later.push_back(d);
@@ -484,9 +488,10 @@ void Game::endOfFrame() {
             }
             if (auto* o = dynamic_cast<GameObject*>(liveObject(d.id))) doomed.push_back(o);
         }
-        destroyAll(doomed);
-        auto removals = std::move(removeQueue_);
-        removeQueue_.clear();
+        if (!doomed.empty()) destroyAll(doomed);
+        std::vector<Component*>& removals = removing_;
+        removals.clear();
+        removals.swap(removeQueue_);
         for (auto* c : removals) {
             if (!liveObject(c->id())) continue;
             removeComponentNow(*c);

@@ -321,6 +321,9 @@ private:
     std::vector<Invoke> invokes_;
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<Component*> removeQueue_;
+    std::vector<PendingDestroy> destroyDue_, destroyLater_; // endOfFrame's scratch, kept for its room
+    std::vector<GameObject*> doomed_;
+    std::vector<Component*> removing_;
     RoutineScheduler routines_;
     std::map<std::type_index, uint64_t> instances_;
     std::vector<PointerTarget*> pointerTargets_;

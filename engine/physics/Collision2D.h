@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include <span>
 
 #include "engine/Math.h"
 
@@ -20,8 +20,8 @@ struct Collision2D {
     /// Velocity of the other body relative to this one (other minus this), units/s, taken when the
     /// contact began; the same value in every stay notice of that contact.
     Vec2 relativeVelocity;
-    /// Contact points in world coordinates, as of the step of the notice.
-    std::vector<Vec2> contacts;
+    /// Contact points in world coordinates, as of the step of the notice; valid during the notice.
+    std::span<const Vec2> contacts;
     /// Unit normal pointing from the other collider towards this one.
     Vec2 normal;
 };

@@ -104,7 +104,7 @@ void ContactBook::touch(b2Fixture* fa, b2Fixture* fb, int delta, b2Contact* cont
             b2WorldManifold wm;
             contact->GetWorldManifold(&wm);
             for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
-                p.points.push_back(toVec(wm.points[i]));
+                p.points.push(toVec(wm.points[i]));
             p.normal = toVec(swap ? -wm.normal : wm.normal);
         }
     }
@@ -123,8 +123,9 @@ namespace {
 
 class OverlapQuery final : public b2QueryCallback {
   public:
+    explicit OverlapQuery(std::vector<b2Fixture*>& out) : found(out) {}
     b2Fixture* self = nullptr;
-    std::vector<b2Fixture*> found;
+    std::vector<b2Fixture*>& found;
     bool ReportFixture(b2Fixture* f) override {
         const b2Body* b = f->GetBody();
         if (b == self->GetBody() || b->GetType() == b2_dynamicBody) return true; // Box2D tracks those
@@ -141,8 +142,9 @@ class OverlapQuery final : public b2QueryCallback {
 void ContactBook::findHandOverlaps(b2World& world, const std::vector<b2Body*>& kinematicBodies) {
     // Box2D only pairs bodies when one of them is dynamic; a trigger still sees a kinematic body (a
     // grabbed ball inside a zone), so those overlaps are tested here.
-    std::vector<Found> now;
-    OverlapQuery q;
+    std::vector<Found>& now = found_;
+    now.clear();
+    OverlapQuery q(queried_);
     for (b2Body* body : kinematicBodies) {
         if (!body->IsEnabled()) continue;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
@@ -162,8 +164,8 @@ void ContactBook::findHandOverlaps(b2World& world, const std::vector<b2Body*>& k
     now.erase(
         std::unique(now.begin(), now.end(), [](const Found& a, const Found& b) { return a.key == b.key; }),
         now.end());
-    std::vector<Key> keys;
-    keys.reserve(now.size());
+    std::vector<Key>& keys = foundKeys_;
+    keys.clear();
     size_t old = 0;
     for (const Found& f : now) {
         keys.push_back(f.key);
@@ -176,10 +178,10 @@ void ContactBook::findHandOverlaps(b2World& world, const std::vector<b2Body*>& k
     }
     while (old < handOverlaps_.size())
         touchKey(handOverlaps_[old++], -1);
-    handOverlaps_ = std::move(keys);
+    handOverlaps_.swap(keys);
 }
 
-void ContactBook::collectPoints(b2World& world, std::vector<Key>& stays) {
+void ContactBook::collectPoints(b2World& world) {
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching()) continue;
         b2Fixture* fa = c->GetFixtureA();
@@ -200,19 +202,29 @@ void ContactBook::collectPoints(b2World& world, std::vector<Key>& stays) {
             p.normal = toVec(swap ? -wm.normal : wm.normal);
         }
         for (int i = 0; i < c->GetManifold()->pointCount; ++i)
-            p.points.push_back(toVec(wm.points[i]));
+            p.points.push(toVec(wm.points[i]));
         if (p.reported && p.stayStep != step_) {
             p.stayStep = step_;
-            stays.push_back(it->first);
+            stays_.push_back(it->first);
         }
     }
+}
+
+void ContactBook::queue(Kind kind, const Key& k, const Pair& p, bool withPoints) {
+    Notice n{kind, k, p.relativeVelocity, p.normal};
+    if (withPoints) {
+        n.firstPoint = static_cast<uint32_t>(noticePoints_.size());
+        p.points.forEach([&](Vec2 v) { noticePoints_.push_back(v); });
+        n.pointCount = static_cast<uint32_t>(noticePoints_.size()) - n.firstPoint;
+    }
+    notices_.push_back(n);
 }
 
 void ContactBook::afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies) {
     ++step_;
     findHandOverlaps(world, kinematicBodies);
-    std::vector<Key> stays;
-    if (listeners_ > 0) collectPoints(world, stays);
+    stays_.clear();
+    if (listeners_ > 0) collectPoints(world);
     for (const Key& k : dirty_) {
         auto it = pairs_.find(k);
         if (it == pairs_.end()) continue;
@@ -220,48 +232,46 @@ void ContactBook::afterStep(b2World& world, const std::vector<b2Body*>& kinemati
         p.dirty = false;
         if (p.count > 0 && !p.reported) {
             p.reported = true;
-            if (p.listens)
-                notices_.push_back({p.sensor ? Kind::TriggerEnter : Kind::CollisionEnter, k,
-                                    p.relativeVelocity, p.normal, p.points});
+            if (p.listens) queue(p.sensor ? Kind::TriggerEnter : Kind::CollisionEnter, k, p, true);
         } else if (p.count <= 0) {
-            if (p.reported && p.listens)
-                notices_.push_back({p.sensor ? Kind::TriggerExit : Kind::CollisionExit,
-                                    k,
-                                    p.relativeVelocity,
-                                    p.normal,
-                                    {}});
+            if (p.reported && p.listens) queue(p.sensor ? Kind::TriggerExit : Kind::CollisionExit, k, p, false);
             pairs_.erase(it);
         }
     }
     dirty_.clear();
-    for (const Key& k : stays) {
+    for (const Key& k : stays_) {
         auto it = pairs_.find(k);
         if (it == pairs_.end()) continue;
-        const Pair& p = it->second;
-        notices_.push_back({Kind::CollisionStay, k, p.relativeVelocity, p.normal, p.points});
+        queue(Kind::CollisionStay, k, it->second, true);
     }
 }
 
 void ContactBook::deliver() {
-    auto notices = std::move(notices_);
+    // Handlers may end contacts (their exits are told at once) but queue nothing here; the lists are
+    // swapped so that both keep their room.
+    delivering_.swap(notices_);
+    deliveringPoints_.swap(noticePoints_);
     notices_.clear();
-    for (const Notice& n : notices)
-        deliverOne(n);
+    noticePoints_.clear();
+    for (const Notice& n : delivering_)
+        deliverOne(n, std::span<const Vec2>(deliveringPoints_).subspan(n.firstPoint, n.pointCount));
+    delivering_.clear();
+    deliveringPoints_.clear();
 }
 
-void ContactBook::deliverOne(const Notice& n) {
+void ContactBook::deliverOne(const Notice& n, std::span<const Vec2> points) {
     Collider2D* a = liveCollider(game_, n.key.first);
     Collider2D* b = liveCollider(game_, n.key.second);
     if (!a || !b) return;
-    deliverSide(n.kind, *a, *b, n.relativeVelocity, n.normal * -1.0f, n.points);
+    deliverSide(n.kind, *a, *b, n.relativeVelocity, n.normal * -1.0f, points);
     // The first side's handler may have removed the second collider.
     a = liveCollider(game_, n.key.first);
     b = liveCollider(game_, n.key.second);
-    if (a && b) deliverSide(n.kind, *b, *a, n.relativeVelocity * -1.0f, n.normal, n.points);
+    if (a && b) deliverSide(n.kind, *b, *a, n.relativeVelocity * -1.0f, n.normal, points);
 }
 
 void ContactBook::deliverSide(Kind kind, Collider2D& self, Collider2D& other, Vec2 relativeVelocity,
-                              Vec2 normal, const std::vector<Vec2>& points) {
+                              Vec2 normal, std::span<const Vec2> points) {
     if (kind == Kind::TriggerEnter || kind == Kind::TriggerExit) {
         bool enter = kind == Kind::TriggerEnter;
         forBehaviours(game_, self, [&](Behaviour& b) {

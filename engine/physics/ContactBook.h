@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,6 +19,7 @@ class Collider2D;
 /// become enter / exit notices and lasting contacts stay notices, delivered once the world is unlocked.
 /// A contact that ends and starts again within one step (a collider remade, a body switched kind) gives
 /// no notice. Colliders are named by id, so one freed between the step and the delivery is skipped.
+/// Its lists keep their room from step to step: a steady scene makes no heap allocation.
 class ContactBook final : public b2ContactListener {
   public:
     explicit ContactBook(Game& game) : game_(game) {}
@@ -46,6 +49,27 @@ class ContactBook final : public b2ContactListener {
             return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
         }
     };
+    /// The points of one pair: a few in place (a Box2D contact has two at most), more on the heap.
+    class Points {
+      public:
+        void clear() {
+            size_ = 0;
+            more_.clear();
+        }
+        void push(Vec2 p) {
+            if (size_ < inPlace_.size()) inPlace_[size_++] = p;
+            else more_.push_back(p);
+        }
+        template <class F> void forEach(F&& f) const {
+            for (size_t i = 0; i < size_; ++i) f(inPlace_[i]);
+            for (Vec2 p : more_) f(p);
+        }
+
+      private:
+        std::array<Vec2, 4> inPlace_{};
+        size_t size_ = 0;
+        std::vector<Vec2> more_;
+    };
     struct Pair {
         int count = 0; ///< touching Box2D contacts, plus one for an overlap found by hand
         bool reported = false;
@@ -54,7 +78,7 @@ class ContactBook final : public b2ContactListener {
         bool listens = false;
         Vec2 relativeVelocity; ///< of the higher id's body relative to the lower's, at the start
         Vec2 normal;           ///< from the lower id's collider towards the higher's
-        std::vector<Vec2> points;
+        Points points;
         uint64_t pointsStep = 0, stayStep = 0;
     };
     enum class Kind { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerExit };
@@ -62,7 +86,7 @@ class ContactBook final : public b2ContactListener {
         Kind kind;
         Key key;
         Vec2 relativeVelocity, normal;
-        std::vector<Vec2> points;
+        uint32_t firstPoint = 0, pointCount = 0; ///< in the step's point list
     };
     struct Found {
         Key key;
@@ -78,16 +102,26 @@ class ContactBook final : public b2ContactListener {
     void touchKey(const Key& k, int delta);
     void markDirty(const Key& k, Pair& p);
     void findHandOverlaps(b2World& world, const std::vector<b2Body*>& kinematicBodies);
-    void collectPoints(b2World& world, std::vector<Key>& stays);
-    void deliverOne(const Notice& n);
+    void collectPoints(b2World& world);
+    void queue(Kind kind, const Key& k, const Pair& p, bool withPoints);
+    void deliverOne(const Notice& n, std::span<const Vec2> points);
     void deliverSide(Kind kind, Collider2D& self, Collider2D& other, Vec2 relativeVelocity, Vec2 normal,
-                     const std::vector<Vec2>& points);
+                     std::span<const Vec2> points);
 
     Game& game_;
     std::unordered_map<Key, Pair, KeyHash> pairs_;
     std::vector<Key> dirty_;
     std::vector<Key> handOverlaps_; // sorted
     std::vector<Notice> notices_;
+    std::vector<Vec2> noticePoints_;
+    // Scratch lists of one step, kept for their room: swapped in and out, never moved away.
+    std::vector<Found> found_;
+    std::vector<Key> foundKeys_;
+    std::vector<b2Fixture*> queried_;
+    std::vector<Key> stays_;
+    std::vector<Notice> delivering_;
+    std::vector<Vec2> deliveringPoints_;
+    std::vector<Key> goneKeys_;
     uint64_t step_ = 0;
     size_t listeners_ = 0;
 };

@@ -430,11 +430,11 @@ struct Physics2D::Impl {
             if (b->IsEnabled() && b->GetType() != b2_staticBody)
                 writeOrder.emplace_back(depthOf(rb->gameObject()), rb);
         }
-        // Parents first, so a child body is written against its parent's new pose.
-        if (!std::is_sorted(writeOrder.begin(), writeOrder.end(),
-                            [](auto& a, auto& b) { return a.first < b.first; }))
-            std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                             [](auto& a, auto& b) { return a.first < b.first; });
+        // Parents first, so a child body is written against its parent's new pose. A stable insertion
+        // sort: the list is short and nearly in order, and std::stable_sort would take a heap buffer.
+        for (size_t i = 1; i < writeOrder.size(); ++i)
+            for (size_t j = i; j > 0 && writeOrder[j].first < writeOrder[j - 1].first; --j)
+                std::swap(writeOrder[j], writeOrder[j - 1]);
         for (auto& [depth, rb] : writeOrder) {
             Vec2 p = toVec(rb->body_->GetPosition());
             float a = rb->body_->GetAngle() * kRad2Deg;
@@ -454,9 +454,14 @@ struct Physics2D::Impl {
     }
 
     // ---- force zones ----
-    std::vector<b2Body*> bodiesTouching(const GameObject& o) {
-        std::vector<b2Body*> out;
-        for (auto* c : o.getComponents<Collider2D>()) {
+    std::vector<b2Body*> touching; // scratch of bodiesTouching, kept for its room
+
+    const std::vector<b2Body*>& bodiesTouching(const GameObject& o) {
+        std::vector<b2Body*>& out = touching;
+        out.clear();
+        for (auto& comp : o.components()) {
+            auto* c = dynamic_cast<Collider2D*>(comp.get());
+            if (!c) continue;
             for (b2Fixture* f : c->fixtures_) {
                 for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
                     b2Contact* k = e->contact;

@@ -21,7 +21,8 @@ const ContactProbe::Event* ContactProbe::first(const std::string& kind) const {
 }
 
 void ContactProbe::record(const std::string& kind, const Collision2D& c) {
-    events.push_back({kind, c.gameObject->name(), c.relativeVelocity, c.normal, c.contacts});
+    events.push_back({kind, c.gameObject->name(), c.relativeVelocity, c.normal,
+                      std::vector<Vec2>(c.contacts.begin(), c.contacts.end())});
 }
 
 void ContactProbe::onCollisionEnter(const Collision2D& c) {

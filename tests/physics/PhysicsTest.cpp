@@ -8,6 +8,7 @@
 #include "engine/physics/AreaEffector2D.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2D.h"
@@ -83,6 +84,27 @@ TEST_P(DropTest, BallOnBoxBeginsOnceStaysWhileRestingAndHitsAtFreeFallSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, DropTest, ::testing::Values(0.5f, 2.0f, 4.0f));
+
+TEST(Physics, APlankAcrossManyEdgesHearsOfEveryContactPoint) {
+    auto g = makeGame();
+    GameObject& floor = g->createObject("Floor");
+    floor.addComponent<EdgeCollider2D>().setPoints({{-3, 0}, {-2, 0}, {-1, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    GameObject& plank = g->createObject("Plank");
+    plank.setPosition({0.1f, 0.3f, 0});
+    plank.addComponent<Rigidbody2D>();
+    plank.addComponent<BoxCollider2D>().setSize({4.4f, 0.2f});
+    auto& heard = plank.addComponent<ContactProbe>();
+    runSeconds(*g, 1.5);
+    ASSERT_GT(heard.count("stay"), 0);
+    const auto& last = heard.events.back();
+    // Five segments under the plank, one or two points each: more than a pair keeps in place.
+    EXPECT_GT(last.contacts.size(), 4u);
+    for (Vec2 p : last.contacts) {
+        EXPECT_NEAR(p.y, 0, 0.02f);
+        EXPECT_LE(std::abs(p.x - 0.1f), 2.21f);
+    }
+    EXPECT_EQ(heard.first("stay")->contacts.size(), last.contacts.size());
+}
 
 TEST(Physics, DestroyingTheOtherObjectInsideANoticeIsSafeAndEndsItsNotices) {
     auto g = scene("physics_drop");

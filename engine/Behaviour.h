@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -9,6 +11,21 @@ namespace pf {
 
 struct Collision2D;
 class Collider2D;
+
+/// The moments that are called often, as bits: a behaviour class without code of its own for one is
+/// not called for it (see momentsOf).
+namespace moment {
+inline constexpr uint32_t kUpdate = 1u << 0;
+inline constexpr uint32_t kLateUpdate = 1u << 1;
+inline constexpr uint32_t kFixedUpdate = 1u << 2;
+inline constexpr uint32_t kCollisionEnter = 1u << 3;
+inline constexpr uint32_t kCollisionStay = 1u << 4;
+inline constexpr uint32_t kCollisionExit = 1u << 5;
+inline constexpr uint32_t kTriggerEnter = 1u << 6;
+inline constexpr uint32_t kTriggerExit = 1u << 7;
+inline constexpr uint32_t kContacts = kCollisionEnter | kCollisionStay | kCollisionExit | kTriggerEnter | kTriggerExit;
+inline constexpr uint32_t kAll = ~0u;
+} // namespace moment
 
 /// Game code: a component with the moments of the behaviour model. Every moment runs on the main
 /// thread between frames; an exception (a missing reference) ends only the handler it came from.
@@ -42,6 +59,9 @@ public:
     void stopAllRoutines();
 
     [[nodiscard]] bool started() const { return started_; }
+    /// Whether the class has code for the moment (moment::k…); true for classes the registry does not know.
+    [[nodiscard]] bool hasMoment(uint32_t m) const { return (moments_ & m) != 0; }
+    [[nodiscard]] uint32_t moments() const { return moments_; }
 
 protected:
     void onActiveChanged(bool active) override;
@@ -51,6 +71,30 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    uint32_t moments_ = moment::kAll;
 };
+
+/// The moments T overrides: a member that T (or a base between it and Behaviour) declares names that
+/// class, one it only inherits names Behaviour.
+template <class T>
+constexpr uint32_t momentsOf() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return 0;
+    } else {
+        uint32_t m = 0;
+        auto own = [&](auto member, auto base, uint32_t bit) {
+            if (!std::is_same_v<decltype(member), decltype(base)>) m |= bit;
+        };
+        own(&T::update, &Behaviour::update, moment::kUpdate);
+        own(&T::lateUpdate, &Behaviour::lateUpdate, moment::kLateUpdate);
+        own(&T::fixedUpdate, &Behaviour::fixedUpdate, moment::kFixedUpdate);
+        own(&T::onCollisionEnter, &Behaviour::onCollisionEnter, moment::kCollisionEnter);
+        own(&T::onCollisionStay, &Behaviour::onCollisionStay, moment::kCollisionStay);
+        own(&T::onCollisionExit, &Behaviour::onCollisionExit, moment::kCollisionExit);
+        own(&T::onTriggerEnter, &Behaviour::onTriggerEnter, moment::kTriggerEnter);
+        own(&T::onTriggerExit, &Behaviour::onTriggerExit, moment::kTriggerExit);
+        return m;
+    }
+}
 
 } // namespace pf

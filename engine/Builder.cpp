@@ -138,7 +138,10 @@ std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, 
         }
     }
     for (Component* c : made) {
-        if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            b->moments_ = c->type_->moments;
+            behaviours_.push_back(b);
+        }
         if (c->ticks()) tickers_.push_back(c);
         c->created_ = true;
         guarded("created", [&] { c->onCreated(); });

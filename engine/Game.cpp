@@ -135,7 +135,10 @@ GameObject& Game::createObject(const std::string& name, GameObject* parent) {
 void Game::componentAdded(Component& c) {
     attach(c);
     if (!c.type_) c.type_ = registry_.find(std::type_index(typeid(c)));
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) behaviours_.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (c.type_) b->moments_ = c.type_->moments;
+        behaviours_.push_back(b);
+    }
     if (c.ticks()) tickers_.push_back(&c);
     c.created_ = true;
     guarded("created", [&] { c.onCreated(); });
@@ -336,11 +339,11 @@ void Game::runInvokes() {
 // ---- the frame ----------------------------------------------------------------------------------------
 
 template <class F>
-void Game::forEachBehaviour(F&& f) {
+void Game::forEachBehaviour(uint32_t moment, F&& f) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) f(*b);
+        if (b && b->hasMoment(moment) && b->started_ && b->isActiveAndEnabled()) f(*b);
     }
 }
 
@@ -356,12 +359,12 @@ void Game::frame(float dt) {
     runFixedSteps();
     deliverPointer();
     runStarts();
-    forEachBehaviour([&](Behaviour& b) { guarded("update", [&] { b.update(); }); });
+    forEachBehaviour(moment::kUpdate, [&](Behaviour& b) { guarded("update", [&] { b.update(); }); });
     runInvokes();
     routines_.resumeDue(time_.time, time_.frameCount);
     for (size_t i = 0, n = tickers_.size(); i < n; ++i)
         if (Component* c = tickers_[i]; c && c->isActiveAndEnabled()) c->frameTick(time_.deltaTime);
-    forEachBehaviour([&](Behaviour& b) { guarded("lateUpdate", [&] { b.lateUpdate(); }); });
+    forEachBehaviour(moment::kLateUpdate, [&](Behaviour& b) { guarded("lateUpdate", [&] { b.lateUpdate(); }); });
     FrameDrawer* drawer = drawer_ ? drawer_ : captureRequests_.empty() ? nullptr : captureDrawer_;
     if (drawer) drawer->drawFrame(*this);
     writeCaptures(drawer);
@@ -397,7 +400,7 @@ void Game::runFixedSteps() {
         time_.inFixedStep = true;
         float saved = time_.deltaTime;
         time_.deltaTime = time_.fixedDeltaTime;
-        forEachBehaviour([&](Behaviour& b) { guarded("fixedUpdate", [&] { b.fixedUpdate(); }); });
+        forEachBehaviour(moment::kFixedUpdate, [&](Behaviour& b) { guarded("fixedUpdate", [&] { b.fixedUpdate(); }); });
         physics_->step(time_.fixedDeltaTime);
         physics_->deliverNotices();
         time_.deltaTime = saved;

@@ -292,8 +292,9 @@ private:
     void applySceneDef(const SceneDef& def);
     void processSceneRequests();
     void writeCaptures(FrameDrawer* drawer);
+    /// Calls f on every started, active behaviour whose class has code for the moment.
     template <class F>
-    void forEachBehaviour(F&& f);
+    void forEachBehaviour(uint32_t moment, F&& f);
 
     const Registry& registry_;
     GameOptions options_;

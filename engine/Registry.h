@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Behaviour.h"
 #include "engine/Component.h"
 
 namespace pf {
@@ -43,6 +44,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    /// For a behaviour type, the moments it has code for (moment::k…).
+    uint32_t moments = moment::kAll;
 
     [[nodiscard]] const FieldInfo* field(const std::string& n) const;
     [[nodiscard]] const OpInfo* op(const std::string& n) const;
@@ -129,6 +132,7 @@ TypeBuilder<T> Registry::add(const std::string& name) {
     info->type = typeid(T);
     info->kinds = {typeid(T), std::type_index(typeid(Bases))...};
     info->create = [] { return std::make_unique<T>(); };
+    if constexpr (std::is_base_of_v<Behaviour, T>) info->moments = momentsOf<T>();
     TypeInfo& ref = *info;
     byType_[typeid(T)] = &ref;
     byName_[name] = std::move(info);

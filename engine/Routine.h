@@ -59,7 +59,9 @@ inline WaitAwaiter until(std::function<bool()> pred) {
     return {{RoutineWait::Kind::Until, 0, std::move(pred)}};
 }
 
-/// Keeps the suspended routines of one game and resumes them when their wait is over.
+/// Keeps the suspended routines of one game and resumes them when their wait is over. Timed waits sit
+/// in a heap by due time, so a frame looks only at what is due (a level may hold hundreds of waits),
+/// and what resumes is taken in the order it suspended.
 class RoutineScheduler {
 public:
     ~RoutineScheduler();
@@ -75,14 +77,29 @@ public:
 private:
     struct Entry {
         RoutineHandle handle;
-        uint64_t owner;
+        uint64_t owner = 0;
         RoutineWait wait;
-        double resumeAt;
-        uint64_t frame;
-        bool done = false;
+        double resumeAt = 0;
+        uint64_t frame = 0;
+        uint64_t seq = 0; ///< suspension order
+        bool done = true; ///< resumed or ended; the slot is free once it leaves the lists below
     };
-    std::vector<Entry> entries_;
-    bool resuming_ = false;
+    struct Timed {
+        double resumeAt;
+        uint64_t seq;
+        uint32_t slot;
+    };
+    void release(uint32_t slot);
+
+    std::vector<Entry> slots_;
+    std::vector<uint32_t> free_;
+    std::vector<Timed> timed_;       // min-heap by (resumeAt, seq): waits for seconds
+    std::vector<uint32_t> waiting_;  // next-frame and until waits, in suspension order
+    // Scratch of resumeDue, kept for its room.
+    std::vector<uint32_t> due_, keep_;
+    std::vector<Timed> later_;
+    uint64_t nextSeq_ = 0;
+    size_t live_ = 0;
 };
 
 } // namespace pf

@@ -88,8 +88,9 @@ class Collider2D : public Component {
     ShapeFrame frame_;
     uint64_t serial_ = 0; ///< the object's transform serial when the frame was last checked
     bool registered_ = false;
-    bool listened_ = false;     ///< its object (or its body's) has behaviours to tell
-    size_t componentsSeen_ = 0; ///< components on those objects when that was last looked at
+    bool listened_ = false;       ///< its object (or its body's) has behaviours to tell of contacts
+    uint32_t contactMoments_ = 0; ///< the contact moments (moment::k…) those behaviours have code for
+    size_t componentsSeen_ = 0;   ///< components on those objects when that was last looked at
 };
 
 } // namespace pf

@@ -28,7 +28,14 @@ Collider2D* liveCollider(Game& g, uint64_t id) {
     return c && !c->removed() ? c : nullptr;
 }
 
-template <class F> void forBehaviours(Game& game, Collider2D& c, F&& f) {
+constexpr uint32_t kPointMoments = moment::kCollisionEnter | moment::kCollisionStay;
+
+uint32_t momentOf(bool sensor, bool enter) {
+    if (sensor) return enter ? moment::kTriggerEnter : moment::kTriggerExit;
+    return enter ? moment::kCollisionEnter : moment::kCollisionExit;
+}
+
+template <class F> void forBehaviours(Game& game, Collider2D& c, uint32_t moment, F&& f) {
     GameObject* targets[2] = {&c.gameObject(), nullptr};
     if (Rigidbody2D* rb = c.attachedRigidbody(); rb && &rb->gameObject() != targets[0])
         targets[1] = &rb->gameObject();
@@ -36,35 +43,40 @@ template <class F> void forBehaviours(Game& game, Collider2D& c, F&& f) {
         if (!o || !o->activeInHierarchy()) continue;
         const auto& comps = o->components();
         for (size_t i = 0; i < comps.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(comps[i].get()); b && b->isActiveAndEnabled()) f(*b);
+            if (auto* b = dynamic_cast<Behaviour*>(comps[i].get()); b && b->hasMoment(moment) && b->isActiveAndEnabled())
+                f(*b);
     }
 }
 
 } // namespace
 
-bool ContactBook::hasListeners(const Collider2D& c) {
-    auto any = [](const GameObject& o) {
+uint32_t ContactBook::contactMoments(const Collider2D& c) {
+    auto of = [](const GameObject& o) {
+        uint32_t m = 0;
         for (auto& comp : o.components())
-            if (dynamic_cast<const Behaviour*>(comp.get())) return true;
-        return false;
+            if (auto* b = dynamic_cast<const Behaviour*>(comp.get())) m |= b->moments() & moment::kContacts;
+        return m;
     };
     Rigidbody2D* rb = c.attachedRigidbody();
-    return any(c.gameObject()) || (rb && &rb->gameObject() != &c.gameObject() && any(rb->gameObject()));
+    uint32_t m = of(c.gameObject());
+    if (rb && &rb->gameObject() != &c.gameObject()) m |= of(rb->gameObject());
+    return m;
 }
 
-bool ContactBook::listensNow(Collider2D& c) {
-    if (c.listened_) return true;
+uint32_t ContactBook::momentsNow(Collider2D& c) {
     // Only a component added since the last look can have changed the answer.
     size_t n = c.gameObject().components().size();
     if (Rigidbody2D* rb = c.rigidbody_) n += rb->gameObject().components().size();
-    if (n == c.componentsSeen_) return false;
+    if (n == c.componentsSeen_) return c.contactMoments_;
     c.componentsSeen_ = n;
-    if (!hasListeners(c)) return false;
-    c.listened_ = true;
-    ++listeners_;
-    for (b2Fixture* f : c.fixtures_)
-        f->GetUserData().pointer |= 1;
-    return true;
+    c.contactMoments_ |= contactMoments(c);
+    if (c.contactMoments_ && !c.listened_) {
+        c.listened_ = true;
+        ++listeners_;
+        for (b2Fixture* f : c.fixtures_)
+            f->GetUserData().pointer |= 1;
+    }
+    return c.contactMoments_;
 }
 
 void ContactBook::BeginContact(b2Contact* contact) {
@@ -98,9 +110,9 @@ void ContactBook::touch(b2Fixture* fa, b2Fixture* fb, int delta, b2Contact* cont
         const b2Body* hi = (swap ? fa : fb)->GetBody();
         p.relativeVelocity = toVec(hi->GetLinearVelocity() - lo->GetLinearVelocity());
         p.sensor = fa->IsSensor() || fb->IsSensor();
-        p.listens = listensNow(*ca) | listensNow(*cb);
+        p.wants = momentsNow(*ca) | momentsNow(*cb);
         p.points.clear();
-        if (contact && !p.sensor && p.listens) {
+        if (contact && !p.sensor && (p.wants & kPointMoments)) {
             b2WorldManifold wm;
             contact->GetWorldManifold(&wm);
             for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
@@ -192,7 +204,7 @@ void ContactBook::collectPoints(b2World& world) {
         if (!ca || !cb) continue;
         bool swap = ca->id() > cb->id();
         auto it = pairs_.find(swap ? Key{cb->id(), ca->id()} : Key{ca->id(), cb->id()});
-        if (it == pairs_.end() || !it->second.listens) continue;
+        if (it == pairs_.end() || !(it->second.wants & kPointMoments)) continue;
         Pair& p = it->second;
         b2WorldManifold wm;
         c->GetWorldManifold(&wm);
@@ -203,7 +215,7 @@ void ContactBook::collectPoints(b2World& world) {
         }
         for (int i = 0; i < c->GetManifold()->pointCount; ++i)
             p.points.push(toVec(wm.points[i]));
-        if (p.reported && p.stayStep != step_) {
+        if (p.reported && (p.wants & moment::kCollisionStay) && p.stayStep != step_) {
             p.stayStep = step_;
             stays_.push_back(it->first);
         }
@@ -232,9 +244,11 @@ void ContactBook::afterStep(b2World& world, const std::vector<b2Body*>& kinemati
         p.dirty = false;
         if (p.count > 0 && !p.reported) {
             p.reported = true;
-            if (p.listens) queue(p.sensor ? Kind::TriggerEnter : Kind::CollisionEnter, k, p, true);
+            if (p.wants & momentOf(p.sensor, true))
+                queue(p.sensor ? Kind::TriggerEnter : Kind::CollisionEnter, k, p, true);
         } else if (p.count <= 0) {
-            if (p.reported && p.listens) queue(p.sensor ? Kind::TriggerExit : Kind::CollisionExit, k, p, false);
+            if (p.reported && (p.wants & momentOf(p.sensor, false)))
+                queue(p.sensor ? Kind::TriggerExit : Kind::CollisionExit, k, p, false);
             pairs_.erase(it);
         }
     }
@@ -274,7 +288,7 @@ void ContactBook::deliverSide(Kind kind, Collider2D& self, Collider2D& other, Ve
                               Vec2 normal, std::span<const Vec2> points) {
     if (kind == Kind::TriggerEnter || kind == Kind::TriggerExit) {
         bool enter = kind == Kind::TriggerEnter;
-        forBehaviours(game_, self, [&](Behaviour& b) {
+        forBehaviours(game_, self, momentOf(true, enter), [&](Behaviour& b) {
             game_.guarded(enter ? "onTriggerEnter" : "onTriggerExit",
                           [&] { enter ? b.onTriggerEnter(other) : b.onTriggerExit(other); });
         });
@@ -289,7 +303,10 @@ void ContactBook::deliverSide(Kind kind, Collider2D& self, Collider2D& other, Ve
     c.relativeVelocity = relativeVelocity;
     c.normal = normal;
     c.contacts = points;
-    forBehaviours(game_, self, [&](Behaviour& b) {
+    uint32_t wanted = kind == Kind::CollisionEnter  ? moment::kCollisionEnter
+                      : kind == Kind::CollisionStay ? moment::kCollisionStay
+                                                    : moment::kCollisionExit;
+    forBehaviours(game_, self, wanted, [&](Behaviour& b) {
         switch (kind) {
         case Kind::CollisionEnter:
             game_.guarded("onCollisionEnter", [&] { b.onCollisionEnter(c); });
@@ -316,7 +333,7 @@ void ContactBook::colliderGone(const Collider2D& gone) {
         if (it == pairs_.end()) continue;
         Pair p = it->second;
         pairs_.erase(it);
-        if (!p.reported || !p.listens) continue;
+        if (!p.reported || !(p.wants & momentOf(p.sensor, false))) continue;
         bool goneIsLow = k.first == id;
         Collider2D* self = liveCollider(game_, goneIsLow ? k.second : k.first);
         auto* other = const_cast<Collider2D*>(&gone);

@@ -36,8 +36,9 @@ class ContactBook final : public b2ContactListener {
     void colliderGone(const Collider2D& c);
     [[nodiscard]] size_t pairCount() const { return pairs_.size(); }
 
-    /// Whether the collider's object, or its body's, has behaviours to tell of contacts.
-    [[nodiscard]] static bool hasListeners(const Collider2D& c);
+    /// The contact moments (moment::k…) that behaviours on the collider's object, or its body's, have
+    /// code for; 0 when nothing there is told of contacts.
+    [[nodiscard]] static uint32_t contactMoments(const Collider2D& c);
     /// Counts the colliders in the world that have listeners; with none, contact points are not gathered.
     void listenerAdded() { ++listeners_; }
     void listenerRemoved() { --listeners_; }
@@ -75,7 +76,7 @@ class ContactBook final : public b2ContactListener {
         bool reported = false;
         bool sensor = false;
         bool dirty = false;
-        bool listens = false;
+        uint32_t wants = 0; ///< the contact moments either side has code for
         Vec2 relativeVelocity; ///< of the higher id's body relative to the lower's, at the start
         Vec2 normal;           ///< from the lower id's collider towards the higher's
         Points points;
@@ -98,7 +99,7 @@ class ContactBook final : public b2ContactListener {
     void touch(b2Fixture* fa, b2Fixture* fb, int delta, b2Contact* contact);
     /// A behaviour may have been added since the collider entered the world: looked at again when a
     /// contact starts.
-    bool listensNow(Collider2D& c);
+    uint32_t momentsNow(Collider2D& c);
     void touchKey(const Key& k, int delta);
     void markDirty(const Key& k, Pair& p);
     void findHandOverlaps(b2World& world, const std::vector<b2Body*>& kinematicBodies);

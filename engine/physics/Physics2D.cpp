@@ -245,7 +245,8 @@ struct Physics2D::Impl {
         }
         c.rigidbody_ = rb;
         if (rb) rb->colliders_.push_back(&c);
-        c.listened_ = ContactBook::hasListeners(c);
+        c.contactMoments_ = ContactBook::contactMoments(c);
+        c.listened_ = c.contactMoments_ != 0;
         if (c.listened_) book.listenerAdded();
         c.frame_ = shapeFrame(o, rb ? rb->gameObject() : o);
         c.serial_ = o.transformSerial();

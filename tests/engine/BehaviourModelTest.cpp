@@ -65,6 +65,67 @@ TEST(BehaviourModel, RoutineFirstStepRunsInsideTheCallAndLaterStepsWaitGameTime)
     EXPECT_EQ(g->log().lines().back(), "done");
 }
 
+/// Routines that wait in every way, each writing its name and frame when it resumes.
+class Waits : public Behaviour {
+public:
+    bool open = false;
+    Ref<Waits> other;
+    void note(const std::string& name) { game().log().write(name + " @" + std::to_string(game().frameCount())); }
+    Routine timed(std::string name, float s) {
+        co_await wait(s);
+        note(name);
+    }
+    Routine frame(std::string name) {
+        co_await nextFrame();
+        note(name);
+    }
+    Routine gate(std::string name) {
+        co_await until([this] { return open; });
+        note(name);
+    }
+    Routine opener(float s) {
+        co_await wait(s);
+        open = true;
+        note("open");
+    }
+    Routine stopper(float s) {
+        co_await wait(s);
+        other->stopAllRoutines();
+        note("stop");
+    }
+};
+
+TEST(BehaviourModel, RoutinesResumeInTheOrderTheySuspendedWhateverTheyWaitFor) {
+    auto g = makeGame();
+    auto& w = g->createObject("w").addComponent<Waits>();
+    w.gate("gate early");
+    w.timed("long", 0.5f);
+    w.timed("short", 0.1f);
+    w.opener(0.1f);
+    w.gate("gate late");
+    w.frame("next frame");
+    w.timed("no wait", 0);
+    runSeconds(*g, 1);
+    EXPECT_EQ(g->log().lines(), (std::vector<std::string>{"next frame @1", "no wait @1", "short @6", "open @6",
+                                                          "gate late @6", "gate early @7", "long @30"}))
+        << "a condition made true by a routine resumed before it holds in the same frame, one looked at "
+           "earlier waits for the next";
+}
+
+TEST(BehaviourModel, ARoutineEndedByOneResumedBeforeItInTheSameFrameNeverResumes) {
+    auto g = makeGame();
+    auto& a = g->createObject("a").addComponent<Waits>();
+    auto& b = g->createObject("b").addComponent<Waits>();
+    a.other = &b;
+    b.timed("b before", 0.05f);
+    a.stopper(0.1f);
+    b.timed("b after", 0.1f);
+    b.timed("b later", 0.5f);
+    runSeconds(*g, 1);
+    EXPECT_EQ(g->log().lines(), (std::vector<std::string>{"b before @3", "stop @6"}));
+    EXPECT_EQ(g->routines().size(), 0u);
+}
+
 TEST(BehaviourModel, WaitsAndRepeatedCallsFollowTheGameSpeed) {
     auto g = makeGame();
     auto& s = g->createObject("s").addComponent<Stepper>();

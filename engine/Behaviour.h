@@ -31,6 +31,8 @@ inline constexpr uint32_t kAll = ~0u;
 /// thread between frames; an exception (a missing reference) ends only the handler it came from.
 class Behaviour : public Component {
 public:
+    Behaviour() { behaviour_ = true; }
+
     // Moments, in the order the engine may call them.
     virtual void awake() {}      ///< when the object is created (or first made active)
     virtual void onEnable() {}   ///< every time the behaviour becomes enabled and active
@@ -73,6 +75,11 @@ private:
     bool startQueued_ = false;
     uint32_t moments_ = moment::kAll;
 };
+
+inline Behaviour* Component::asBehaviour() { return behaviour_ ? static_cast<Behaviour*>(this) : nullptr; }
+inline const Behaviour* Component::asBehaviour() const {
+    return behaviour_ ? static_cast<const Behaviour*>(this) : nullptr;
+}
 
 /// The moments T overrides: a member that T (or a base between it and Behaviour) declares names that
 /// class, one it only inherits names Behaviour.

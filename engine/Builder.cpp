@@ -138,7 +138,7 @@ std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, 
         }
     }
     for (Component* c : made) {
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = c->asBehaviour()) {
             b->moments_ = c->type_->moments;
             behaviours_.push_back(b);
         }

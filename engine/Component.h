@@ -3,6 +3,7 @@
 
 namespace pf {
 
+class Behaviour;
 class GameObject;
 struct TypeInfo;
 
@@ -19,6 +20,9 @@ public:
     /// Removal was asked for this frame (it takes effect at the end of the frame).
     [[nodiscard]] bool pendingRemoval() const { return removeRequested_ || removed_; }
     [[nodiscard]] const TypeInfo* typeInfo() const { return type_; }
+    /// This component as a behaviour (game code), or null for an engine part; cheaper than a cast.
+    [[nodiscard]] Behaviour* asBehaviour();
+    [[nodiscard]] const Behaviour* asBehaviour() const;
 
     /// Checks authored values once before anything uses them; returns an error message or "".
     [[nodiscard]] virtual std::string validate() const { return {}; }
@@ -46,6 +50,9 @@ private:
     bool created_ = false;
     bool removed_ = false;
     bool removeRequested_ = false;
+
+protected:
+    bool behaviour_ = false; ///< set by Behaviour
 };
 
 } // namespace pf

@@ -135,7 +135,7 @@ GameObject& Game::createObject(const std::string& name, GameObject* parent) {
 void Game::componentAdded(Component& c) {
     attach(c);
     if (!c.type_) c.type_ = registry_.find(std::type_index(typeid(c)));
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = c.asBehaviour()) {
         if (c.type_) b->moments_ = c.type_->moments;
         behaviours_.push_back(b);
     }
@@ -143,7 +143,7 @@ void Game::componentAdded(Component& c) {
     c.created_ = true;
     guarded("created", [&] { c.onCreated(); });
     if (c.owner_->activeInHierarchy()) {
-        if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->awoken_) {
+        if (auto* b = c.asBehaviour(); b && !b->awoken_) {
             b->awoken_ = true;
             guarded("awake", [&] { b->awake(); });
         }
@@ -156,7 +156,7 @@ void Game::objectActivated(GameObject& o) {
         Component& c = *o.components_[i];
         if (!c.created_) continue;
         if (o.activeInHierarchy_)
-            if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->awoken_) {
+            if (auto* b = c.asBehaviour(); b && !b->awoken_) {
                 b->awoken_ = true;
                 guarded("awake", [&] { b->awake(); });
             }
@@ -170,7 +170,7 @@ void Game::componentActiveChanged(Component& c) {
     if (now == c.lastActive_) return;
     c.lastActive_ = now;
     c.onActiveChanged(now);
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && now && !b->started_ && !b->startQueued_) {
+    if (auto* b = c.asBehaviour(); b && now && !b->started_ && !b->startQueued_) {
         b->startQueued_ = true;
         startQueue_.push_back(b->id());
     }
@@ -204,7 +204,7 @@ void Game::removeComponentNow(Component& c) {
     if (c.removed_) return;
     bool wasActive = c.lastActive_;
     c.removed_ = true;
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = c.asBehaviour();
     if (wasActive) {
         c.lastActive_ = false;
         c.onActiveChanged(false);
@@ -424,7 +424,7 @@ void Game::deliverPointer() {
         GameObject* o = pressedObject_.get();
         if (!o || !o->activeInHierarchy()) return;
         for (size_t i = 0; i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && b->isActiveAndEnabled())
+            if (auto* b = o->components_[i]->asBehaviour(); b && b->isActiveAndEnabled())
                 guarded(down ? "onPointerDown" : "onPointerUp", [&] { down ? b->onPointerDown() : b->onPointerUp(); });
     };
     if (input_.pointerPressedThisFrame()) {

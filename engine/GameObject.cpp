@@ -1,7 +1,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
-#include <sstream>
+#include <string_view>
 
 #include "engine/Game.h"
 
@@ -29,10 +29,14 @@ GameObject* GameObject::child(int i) const {
 }
 
 GameObject* GameObject::findChild(const std::string& path) const {
+    // Names between slashes, as std::getline would split them: "" finds this object, a trailing slash
+    // adds nothing, an empty name between two slashes matches a child named "".
     const GameObject* cur = this;
-    std::stringstream ss(path);
-    std::string part;
-    while (cur && std::getline(ss, part, '/')) {
+    std::string_view rest = path;
+    while (cur && !rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
         const GameObject* next = nullptr;
         for (auto* c : cur->children_)
             if (c->name_ == part) {

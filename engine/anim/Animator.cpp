@@ -127,12 +127,34 @@ bool Animator::fireEvents(float from, float to) {
     return true;
 }
 
+void Animator::resolveTargets(const AnimState& s) {
+    targets_.clear();
+    for (const AnimTrack& track : s.tracks) {
+        TrackTarget t;
+        if (GameObject* o = target(track.path)) {
+            t.object = o;
+            if (track.property == AnimProperty::Tint) {
+                t.sprite = o->getComponent<SpriteRenderer>();
+                t.image = o->getComponent<UIImage>();
+                t.text = o->getComponent<UIText>();
+            } else if (track.property == AnimProperty::AnchoredPosition) {
+                t.rect = o->getComponent<RectTransform>();
+            }
+        }
+        targets_.push_back(t);
+    }
+    targetsEntry_ = entries_;
+}
+
 void Animator::applyPose() {
     const AnimState* s = state();
     if (!s) return;
+    if (targetsEntry_ != entries_) resolveTargets(*s);
     float t = s->loop ? std::fmod(time_, s->length) : std::min(time_, s->length);
-    for (const AnimTrack& track : s->tracks) {
-        GameObject* o = target(track.path);
+    for (size_t i = 0; i < s->tracks.size(); ++i) {
+        const AnimTrack& track = s->tracks[i];
+        const TrackTarget& to = targets_[i];
+        GameObject* o = to.object.get();
         if (!o) continue;
         auto v = track.sample(t);
         switch (track.property) {
@@ -147,13 +169,13 @@ void Animator::applyPose() {
             break;
         case AnimProperty::Tint: {
             Color c{v[0], v[1], v[2], v[3]};
-            if (auto* r = o->getComponent<SpriteRenderer>()) r->color = c;
-            if (auto* i = o->getComponent<UIImage>()) i->color = c;
-            if (auto* x = o->getComponent<UIText>()) x->color = c;
+            if (auto* r = to.sprite.get()) r->color = c;
+            if (auto* im = to.image.get()) im->color = c;
+            if (auto* x = to.text.get()) x->color = c;
             break;
         }
         case AnimProperty::AnchoredPosition:
-            if (auto* r = o->getComponent<RectTransform>()) r->anchoredPosition = {v[0], v[1]};
+            if (auto* r = to.rect.get()) r->anchoredPosition = {v[0], v[1]};
             break;
         case AnimProperty::Active:
             if (o->activeSelf() != (v[0] > 0.5f)) o->setActive(v[0] > 0.5f);

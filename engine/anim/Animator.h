@@ -3,9 +3,15 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/anim/AnimationRef.h"
 
 namespace pf {
+
+class RectTransform;
+class SpriteRenderer;
+class UIImage;
+class UIText;
 
 /// Runs an animation controller on its object: one state at a time, its clip posing the object and its
 /// descendants, triggers and clip ends moving it to other states. It advances with game time, only
@@ -46,6 +52,15 @@ private:
     bool fireEvents(float from, float to);
     void applyPose();
     GameObject* target(const std::string& path);
+    /// What each track of the current state drives, looked up when the state is entered.
+    struct TrackTarget {
+        Ref<GameObject> object;
+        Ref<SpriteRenderer> sprite;
+        Ref<UIImage> image;
+        Ref<UIText> text;
+        Ref<RectTransform> rect;
+    };
+    void resolveTargets(const AnimState& s);
 
     int state_ = -1;
     float time_ = 0;
@@ -53,6 +68,8 @@ private:
     bool wasActive_ = false;
     uint64_t entries_ = 0; ///< bumped on every state change, so an event can tell it moved us
     std::vector<std::string> triggers_;
+    std::vector<TrackTarget> targets_;
+    uint64_t targetsEntry_ = 0; ///< the state entry targets_ were looked up for (0: none)
 };
 
 } // namespace pf

@@ -24,7 +24,8 @@ Vec2 toVec(b2Vec2 v) {
 }
 
 Collider2D* liveCollider(Game& g, uint64_t id) {
-    auto* c = dynamic_cast<Collider2D*>(g.liveObject(id));
+    // Ids are never reused: a live object under a collider's id is that collider.
+    auto* c = static_cast<Collider2D*>(g.liveObject(id));
     return c && !c->removed() ? c : nullptr;
 }
 
@@ -43,7 +44,7 @@ template <class F> void forBehaviours(Game& game, Collider2D& c, uint32_t moment
         if (!o || !o->activeInHierarchy()) continue;
         const auto& comps = o->components();
         for (size_t i = 0; i < comps.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(comps[i].get()); b && b->hasMoment(moment) && b->isActiveAndEnabled())
+            if (auto* b = comps[i]->asBehaviour(); b && b->hasMoment(moment) && b->isActiveAndEnabled())
                 f(*b);
     }
 }
@@ -54,7 +55,7 @@ uint32_t ContactBook::contactMoments(const Collider2D& c) {
     auto of = [](const GameObject& o) {
         uint32_t m = 0;
         for (auto& comp : o.components())
-            if (auto* b = dynamic_cast<const Behaviour*>(comp.get())) m |= b->moments() & moment::kContacts;
+            if (auto* b = comp->asBehaviour()) m |= b->moments() & moment::kContacts;
         return m;
     };
     Rigidbody2D* rb = c.attachedRigidbody();

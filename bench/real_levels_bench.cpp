@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/AssetCache.h"
 #include "engine/Game.h"
 #include "engine/InputScript.h"
+#include "engine/physics/Physics2D.h"
 
 // Every heap allocation of the program is counted, so a benchmark can tell how many a frame makes. The
 // replacements pair malloc with free, which g++ cannot see through once they are inlined.
@@ -152,6 +154,58 @@ void BM_AimingFrame(benchmark::State& state) {
     state.counters["still_aiming"] = g.input().pointerHeld() ? 1 : 0;
 }
 BENCHMARK(BM_AimingFrame)->ArgName("level")->Arg(1)->Arg(265)->Unit(benchmark::kMicrosecond);
+
+// What the engine's physics costs over Box2D's own step, in the same run: poses carried both ways,
+// force zones, contacts counted and their notices delivered (handlers included).
+Physics2D::Timing physicsOf(const GameOptions& options, const std::string& level) {
+    Game g(benchRegistry(), options);
+    g.setErrorSink([](const std::string&) {});
+    startGame(g, level);
+    g.physics().measureTime(true);
+    playLevel(g, solutionOf(level), 20);
+    return g.physics().timing();
+}
+
+void BM_PhysicsRatio(benchmark::State& state) {
+    const std::string level = std::to_string(state.range(0));
+    GameOptions options;
+    options.assets = std::make_shared<AssetCache>(benchRegistry(), options.assetsDir);
+    double engine = 0, box2d = 0;
+    uint64_t steps = 0;
+    for (auto _ : state) {
+        Physics2D::Timing t = physicsOf(options, level);
+        engine += t.engineSeconds;
+        box2d += t.box2dSeconds;
+        steps += t.steps;
+    }
+    state.counters["physics_ratio"] = engine / box2d;
+    state.counters["box2d_us_per_step"] = box2d / static_cast<double>(steps) * 1e6;
+    state.counters["engine_us_per_step"] = engine / static_cast<double>(steps) * 1e6;
+}
+BENCHMARK(BM_PhysicsRatio)->ArgName("level")->Arg(8)->Arg(265)->Unit(benchmark::kMillisecond);
+
+// The same over every level with a recorded solution: the mean of the levels' ratios.
+void BM_PhysicsRatioAllLevels(benchmark::State& state) {
+    GameOptions options;
+    options.assets = std::make_shared<AssetCache>(benchRegistry(), options.assetsDir);
+    std::vector<std::string> levels;
+    for (auto& e : std::filesystem::directory_iterator(assets() + "/solutions")) levels.push_back(e.path().stem().string());
+    double sum = 0, worst = 0;
+    size_t n = 0;
+    for (auto _ : state) {
+        for (const std::string& level : levels) {
+            Physics2D::Timing t = physicsOf(options, level);
+            double r = t.engineSeconds / t.box2dSeconds;
+            sum += r;
+            worst = std::max(worst, r);
+            ++n;
+        }
+    }
+    state.counters["physics_ratio"] = sum / static_cast<double>(n);
+    state.counters["worst_level_ratio"] = worst;
+    state.counters["levels"] = static_cast<double>(levels.size());
+}
+BENCHMARK(BM_PhysicsRatioAllLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A whole fresh start as the solver makes one: the game, its build list, the menus' single-instance
 // objects, the level and its first frame.

@@ -83,6 +83,23 @@ std::string AssetCache::scenePath(const std::string& sceneName) {
     });
 }
 
+namespace {
+// std::filesystem::path's operator/ on POSIX: an absolute right side replaces the left, else one
+// separator goes between them unless the left is empty or already ends with one.
+void append(std::string& left, const std::string& right) {
+    if (!right.empty() && right.front() == '/') left = right;
+    else if (left.empty() || left.back() == '/') left += right;
+    else (left += '/') += right;
+}
+} // namespace
+
+std::string AssetCache::assetPath(const std::string& folder, const std::string& file) const {
+    std::string p = assetsDir_;
+    append(p, folder);
+    append(p, file);
+    return p;
+}
+
 const PictureInfo& AssetCache::picture(const std::string& path) {
     return findOrMake(pictures_, path, [&] { return std::make_unique<PictureInfo>(inspectPicture(path)); });
 }

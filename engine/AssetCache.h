@@ -42,6 +42,9 @@ class AssetCache {
     /// The file of a scene of the build list; throws LoadError for a name that would lead out of the
     /// assets folder.
     [[nodiscard]] std::string scenePath(const std::string& sceneName);
+    /// `<assets>/<folder>/<file>`, spelled as std::filesystem's `/` spells it (the key of the entries
+    /// above), without building paths.
+    [[nodiscard]] std::string assetPath(const std::string& folder, const std::string& file) const;
 
     /// Never throws: an unusable picture says why in `error`.
     const PictureInfo& picture(const std::string& path);

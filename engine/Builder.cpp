@@ -1,6 +1,4 @@
 // Turns checked object definitions into live objects: scene loads and template clones.
-#include <filesystem>
-#include <sstream>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -23,15 +21,13 @@ public:
     ApplyContext(Game& g, BuildScope& scope, GameObject& self) : game_(g), scope_(scope), self_(self) {}
     bool checking() const override { return false; }
     GameObject* object(const std::string& path) override {
-        std::stringstream ss(path);
-        std::string first;
-        std::getline(ss, first, '/');
+        size_t slash = path.find('/');
+        std::string first = path.substr(0, slash);
         GameObject* o = nullptr;
         if (first == "self") o = &self_;
         else if (auto it = scope_.ids.find(first); it != scope_.ids.end()) o = it->second.get();
         if (!o) throw FieldError(fmt::format("no object with id \"{}\"", first));
-        std::string rest;
-        std::getline(ss, rest, '\0');
+        std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
         if (!rest.empty()) o = o->findChild(rest);
         if (!o) throw FieldError(fmt::format("no object at \"{}\"", path));
         return o;
@@ -50,7 +46,7 @@ public:
     }
     TemplateRef templateRef(const std::string& name) override { return {&game_.loadTemplate(name)}; }
     std::string assetFile(const std::string& folder, const std::string& name, const std::string& ext) override {
-        return (std::filesystem::path(game_.assets().assetsDir()) / folder / (name + ext)).string();
+        return game_.assets().assetPath(folder, name + ext);
     }
     AssetCache& assets() override { return game_.assets(); }
 
@@ -126,6 +122,7 @@ std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, 
     if (rootPose && !roots.empty()) {
         roots[0]->localPosition_ = rootPose->position;
         roots[0]->localEuler_ = rootPose->euler;
+        roots[0]->forgetWorld();
     }
     for (auto& p : pending) {
         ApplyContext ctx(*this, *p.scope, p.component->gameObject());

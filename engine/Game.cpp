@@ -218,6 +218,7 @@ void Game::removeComponentNow(Component& c) {
     c.onRemoved();
     if (c.ticks()) std::replace(tickers_.begin(), tickers_.end(), &c, static_cast<Component*>(nullptr));
     live_.erase(c.id());
+    removedSinceSweep_ = true;
 }
 
 void Game::markDestroying(GameObject& o) {
@@ -248,7 +249,9 @@ void Game::destroyNow(GameObject& o) {
     if (o.parent_) std::erase(o.parent_->children_, &o);
     else std::erase(roots_, &o);
     o.parent_ = nullptr;
+    o.forgetWorld();
     for (auto* g : subtree) live_.erase(g->id());
+    removedSinceSweep_ = true;
 }
 
 // ---- lookups ---------------------------------------------------------------------------------------
@@ -263,17 +266,28 @@ void Game::forEachObject(const std::function<void(GameObject&)>& f, bool include
 }
 
 namespace {
-GameObject* findFirst(const std::vector<GameObject*>& roots, const std::function<bool(GameObject&)>& pred) {
-    std::function<GameObject*(GameObject&)> visit = [&](GameObject& o) -> GameObject* {
-        if (!o.activeInHierarchy()) return nullptr;
-        if (pred(o)) return &o;
-        for (auto* c : o.children())
-            if (auto* r = visit(*c)) return r;
-        return nullptr;
-    };
-    for (auto* r : roots)
-        if (auto* f = visit(*r)) return f;
+// Depth first, parents before children; the predicate only reads.
+template <class Pred>
+GameObject* findIn(GameObject& o, const Pred& pred) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (pred(o)) return &o;
+    for (auto* c : o.children())
+        if (auto* r = findIn(*c, pred)) return r;
     return nullptr;
+}
+
+template <class Pred>
+GameObject* findFirst(const std::vector<GameObject*>& roots, const Pred& pred) {
+    for (auto* r : roots)
+        if (auto* f = findIn(*r, pred)) return f;
+    return nullptr;
+}
+
+template <class F>
+void collectIn(GameObject& o, const F& f) {
+    if (!o.activeInHierarchy()) return;
+    f(o);
+    for (auto* c : o.children()) collectIn(*c, f);
 }
 } // namespace
 
@@ -283,7 +297,10 @@ GameObject* Game::findWithTag(const std::string& tag) {
 
 std::vector<GameObject*> Game::findAllWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    forEachObject([&](GameObject& o) { if (o.tag() == tag) out.push_back(&o); }, false);
+    for (auto* r : roots_)
+        collectIn(*r, [&](GameObject& o) {
+            if (o.tag() == tag) out.push_back(&o);
+        });
     return out;
 }
 
@@ -505,10 +522,17 @@ void Game::endOfFrame() {
         if (!removals.empty() || later.size() != due.size()) continue;
         break;
     }
+    sweepRemoved();
+    processSceneRequests();
+}
+
+void Game::sweepRemoved() {
+    // Most frames remove nothing: the lists are only looked through when something went.
+    if (!removedSinceSweep_) return;
+    removedSinceSweep_ = false;
     std::erase_if(objects_, [&](auto& o) { return !live_.count(o->id()); });
     std::erase(behaviours_, nullptr);
     std::erase(tickers_, nullptr);
-    processSceneRequests();
 }
 
 // ---- scenes -------------------------------------------------------------------------------------------
@@ -584,9 +608,7 @@ void Game::unloadScene() {
     for (auto* r : roots_)
         if (!r->survives_) doomed.push_back(r);
     destroyAll(doomed);
-    std::erase_if(objects_, [&](auto& o) { return !live_.count(o->id()); });
-    std::erase(behaviours_, nullptr);
-    std::erase(tickers_, nullptr);
+    sweepRemoved();
     std::erase_if(destroyQueue_, [&](auto& d) { return !live_.count(d.id); });
     physics_->startAfresh();
 }

@@ -289,6 +289,8 @@ private:
     void destroyAll(std::vector<GameObject*> doomed); // by value: destroying changes the lists it may come from
     void removeComponentNow(Component& c);
     void unloadScene();
+    /// Drops destroyed objects and removed parts from the game's lists.
+    void sweepRemoved();
     void applySceneDef(const SceneDef& def);
     void processSceneRequests();
     void writeCaptures(FrameDrawer* drawer);
@@ -325,6 +327,7 @@ private:
     std::vector<PendingDestroy> destroyDue_, destroyLater_; // endOfFrame's scratch, kept for its room
     std::vector<GameObject*> doomed_;
     std::vector<Component*> removing_;
+    bool removedSinceSweep_ = false;
     RoutineScheduler routines_;
     std::map<std::type_index, uint64_t> instances_;
     std::vector<PointerTarget*> pointerTargets_;

@@ -118,25 +118,53 @@ void GameObject::setLocalScale(Vec3 s) {
     markTransformChanged();
 }
 
-Vec3 GameObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+const GameObject::World& GameObject::world() const {
+    // Serials only grow, and a write anywhere up the chain raises the chain's highest: an unchanged
+    // serial means an unchanged pose. Objects outside a game count their serials alone, so they are
+    // worked out every time.
+    const uint64_t s = transformSerial();
+    if (worldKnown_ && worldSerial_ == s) return world_;
+    bool keep = attached();
+    if (parent_) {
+        const World& p = parent_->world();
+        keep = keep && parent_->worldKnown_;
+        world_.position = p.position + p.rotation.rotate(scale(p.scale, localPosition_));
+        world_.rotation = p.rotation * localRotation();
+        world_.scale = scale(p.scale, localScale_);
+    } else {
+        world_ = {localPosition_, localRotation(), localScale_};
+    }
+    worldSerial_ = s;
+    worldKnown_ = keep;
+    return world_;
+}
+
+void GameObject::forgetWorld() {
+    worldKnown_ = false;
+    for (auto* c : children_) c->forgetWorld();
+}
+
+Vec3 GameObject::position() const { return world().position; }
 
 void GameObject::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
-Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation() : localRotation(); }
+Quat GameObject::rotation() const { return world().rotation; }
 
 void GameObject::setRotation(Quat q) {
     setLocalEulerAngles(parent_ ? (parent_->rotation().inverse() * q).toEuler() : q.toEuler());
 }
 
-Vec3 GameObject::lossyScale() const { return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_; }
+Vec3 GameObject::lossyScale() const { return world().scale; }
 
 Vec3 GameObject::transformPoint(Vec3 local) const {
-    return position() + rotation().rotate(scale(lossyScale(), local));
+    const World& w = world();
+    return w.position + w.rotation.rotate(scale(w.scale, local));
 }
 
-Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
-    Vec3 s = lossyScale();
-    Vec3 v = rotation().inverse().rotate(world - position());
+Vec3 GameObject::inverseTransformPoint(Vec3 point) const {
+    const World& w = world();
+    Vec3 s = w.scale;
+    Vec3 v = w.rotation.inverse().rotate(point - w.position);
     return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
 

@@ -103,6 +103,15 @@ private:
     void refreshActive(bool parentActive);
     void markTransformChanged();
     [[noreturn]] void missingComponent(std::type_index type) const;
+    /// The world pose, kept until this object's or an ancestor's transform serial moves on.
+    struct World {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    [[nodiscard]] const World& world() const;
+    /// For the engine's own writes to the local pose that bump no serial.
+    void forgetWorld();
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -117,6 +126,9 @@ private:
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     uint64_t serial_ = 0;
+    mutable World world_;
+    mutable uint64_t worldSerial_ = 0;
+    mutable bool worldKnown_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     // Where the object came from, so that it can be cloned as authored.
     const ObjectDef* def_ = nullptr;

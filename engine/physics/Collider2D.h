@@ -90,6 +90,7 @@ class Collider2D : public Component {
     bool registered_ = false;
     bool listened_ = false;       ///< its object (or its body's) has behaviours to tell of contacts
     uint32_t contactMoments_ = 0; ///< the contact moments (moment::k…) those behaviours have code for
+    uint64_t enterStep_ = 0;      ///< the contact book's step in which a contact of it began
     size_t componentsSeen_ = 0;   ///< components on those objects when that was last looked at
 };
 

@@ -29,7 +29,10 @@ Collider2D* liveCollider(Game& g, uint64_t id) {
     return c && !c->removed() ? c : nullptr;
 }
 
-constexpr uint32_t kPointMoments = moment::kCollisionEnter | moment::kCollisionStay;
+// Collision notices carry points and a normal: taken when the contact begins, and again after every
+// step for those that hear of it lasting or ending.
+constexpr uint32_t kCollisionMoments = moment::kCollisionEnter | moment::kCollisionStay | moment::kCollisionExit;
+constexpr uint32_t kLastingMoments = moment::kCollisionStay | moment::kCollisionExit;
 
 uint32_t momentOf(bool sensor, bool enter) {
     if (sensor) return enter ? moment::kTriggerEnter : moment::kTriggerExit;
@@ -113,13 +116,15 @@ void ContactBook::touch(b2Fixture* fa, b2Fixture* fb, int delta, b2Contact* cont
         p.sensor = fa->IsSensor() || fb->IsSensor();
         p.wants = momentsNow(*ca) | momentsNow(*cb);
         p.points.clear();
-        if (contact && !p.sensor && (p.wants & kPointMoments)) {
+        if (contact && !p.sensor && (p.wants & kCollisionMoments)) {
             b2WorldManifold wm;
             contact->GetWorldManifold(&wm);
             for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
                 p.points.push(toVec(wm.points[i]));
             p.normal = toVec(swap ? -wm.normal : wm.normal);
         }
+        // The step being made (afterStep counts it) queues this contact's enter notice.
+        if (p.wants & moment::kCollisionEnter) ca->enterStep_ = cb->enterStep_ = step_ + 1;
     }
     p.count += delta;
     markDirty(k, p);
@@ -203,10 +208,15 @@ void ContactBook::collectPoints(b2World& world) {
         Collider2D* ca = colliderOf(fa);
         Collider2D* cb = colliderOf(fb);
         if (!ca || !cb) continue;
+        // Most touching pairs only heard of their start: nothing to take for them after that.
+        if (!((ca->contactMoments_ | cb->contactMoments_) & kLastingMoments) && ca->enterStep_ != step_ &&
+            cb->enterStep_ != step_)
+            continue;
         bool swap = ca->id() > cb->id();
         auto it = pairs_.find(swap ? Key{cb->id(), ca->id()} : Key{ca->id(), cb->id()});
-        if (it == pairs_.end() || !(it->second.wants & kPointMoments)) continue;
+        if (it == pairs_.end()) continue;
         Pair& p = it->second;
+        if (!(p.wants & kLastingMoments) && !(!p.reported && (p.wants & moment::kCollisionEnter))) continue;
         b2WorldManifold wm;
         c->GetWorldManifold(&wm);
         if (p.pointsStep != step_) {

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <box2d/box2d.h>
@@ -130,6 +131,9 @@ struct Physics2D::Impl {
     bool jointsPending = false;
     uint64_t steps = 0;
     float lastDt = 1.0f / 60.0f;
+    bool timed = false;
+    Physics2D::Timing timing;
+    std::chrono::steady_clock::time_point stepStarted;
 
     // ---- bodies ----
     static Rigidbody2D* resolveBody(const Collider2D& c) {
@@ -543,18 +547,47 @@ Vec2 Physics2D::gravity() const {
     return toVec(impl_->world.GetGravity());
 }
 
+namespace {
+using Clock = std::chrono::steady_clock;
+double secondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+} // namespace
+
 void Physics2D::step(float dt) {
     if (dt <= 0) return;
-    impl_->lastDt = dt;
-    impl_->beforeStep(dt);
-    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
-    ++impl_->steps;
-    impl_->afterStep();
+    Impl& m = *impl_;
+    if (!m.timed) {
+        m.lastDt = dt;
+        m.beforeStep(dt);
+        m.world.Step(dt, kVelocityIterations, kPositionIterations);
+        ++m.steps;
+        m.afterStep();
+        return;
+    }
+    // Four clock reads a step: the engine's share runs from here to the end of the notices.
+    m.stepStarted = Clock::now();
+    m.lastDt = dt;
+    m.beforeStep(dt);
+    auto t1 = Clock::now();
+    m.world.Step(dt, kVelocityIterations, kPositionIterations);
+    m.timing.box2dSeconds += secondsBetween(t1, Clock::now());
+    ++m.steps;
+    m.afterStep();
+    ++m.timing.steps;
 }
 
 void Physics2D::deliverNotices() {
     impl_->book.deliver();
+    if (impl_->timed) impl_->timing.engineSeconds += secondsBetween(impl_->stepStarted, Clock::now());
 }
+
+void Physics2D::measureTime(bool on) {
+    impl_->timed = on;
+    impl_->timing = {};
+}
+
+const Physics2D::Timing& Physics2D::timing() const { return impl_->timing; }
 
 Collider2D* Physics2D::pick(Vec2 world) {
     Collider2D* best = nullptr;

@@ -66,6 +66,17 @@ class Physics2D {
     /// Length of the last step, seconds.
     [[nodiscard]] float lastStep() const;
 
+    /// Wall time spent in physics, for benchmarks: from the start of step() to the end of the
+    /// deliverNotices() that follows it, and the part of it inside Box2D's own world step. Measured only
+    /// once switched on.
+    struct Timing {
+        double engineSeconds = 0;
+        double box2dSeconds = 0;
+        uint64_t steps = 0;
+    };
+    void measureTime(bool on);
+    [[nodiscard]] const Timing& timing() const;
+
     // Used by the physics components.
     void bodyActiveChanged(Rigidbody2D& b);
     void bodyRemoved(Rigidbody2D& b);

@@ -58,6 +58,16 @@ TEST_P(SharedAssets, GamesOnManyThreadsPlayALevelExactlyAsAGameReadingItsOwn) {
 // A cannon (animation controller, sounds), a magnet, a generated level.
 INSTANTIATE_TEST_SUITE_P(Levels, SharedAssets, ::testing::Values("8", "10", "150"));
 
+TEST(SharedAssets, AnAssetPathIsSpelledAsTheFileSystemJoinsIt) {
+    // Built objects find their pictures and sounds in the cache under the name the checked file gave.
+    for (std::string dir : {"assets", "assets/", "/abs/assets", "", "./a/."})
+        for (std::string file : {"x.svg", "sub/x.svg", "/elsewhere/x.svg", "./x.svg", ""}) {
+            AssetCache cache(registry(), dir);
+            EXPECT_EQ(cache.assetPath("pictures", file), (std::filesystem::path(dir) / "pictures" / file).string())
+                << dir << " + " << file;
+        }
+}
+
 TEST(SharedAssets, AGameOnAnotherFolderIsRefused) {
     GameOptions o;
     o.assetsDir = PINFALL_FIXTURES;

@@ -2,6 +2,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -17,6 +19,7 @@
 #include "engine/Game.h"
 #include "engine/InputScript.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Renderer.h"
 
 // Every heap allocation of the program is counted, so a benchmark can tell how many a frame makes. The
 // replacements pair malloc with free, which g++ cannot see through once they are inlined.
@@ -206,6 +209,137 @@ void BM_PhysicsRatioAllLevels(benchmark::State& state) {
     state.counters["levels"] = static_cast<double>(levels.size());
 }
 BENCHMARK(BM_PhysicsRatioAllLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// This thread's processor time: on a busy machine, wall time also counts the other programs' turns.
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Drawing in software at 1080 × 1920: the drawer is timed (processor time of the drawing thread, and
+// wall time), the rest of the frame is not.
+class TimedDrawer final : public FrameDrawer {
+  public:
+    explicit TimedDrawer(Game& g) : inner_(Renderer::createOffscreen(g)) {}
+    void drawFrame(Game& g) override {
+        auto t0 = Clock::now();
+        double c0 = threadMs();
+        inner_->drawFrame(g);
+        last = threadMs() - c0;
+        lastWall = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        ++frames;
+    }
+    std::string capture(const std::string& path) override { return inner_->capture(path); }
+    double last = 0, lastWall = 0;
+    long frames = 0;
+
+  private:
+    std::unique_ptr<Renderer> inner_;
+};
+
+GameOptions phoneScreen() {
+    GameOptions o;
+    o.screenWidth = 1080;
+    o.screenHeight = 1920;
+    return o;
+}
+
+struct Worst {
+    double worst = 0, worstWall = 0, total = 0;
+    long frames = 0;
+    void add(const TimedDrawer& d) {
+        worst = std::max(worst, d.last);
+        worstWall = std::max(worstWall, d.lastWall);
+        total += d.last;
+        ++frames;
+    }
+    void report(benchmark::State& state, double first) const {
+        state.counters["frame_ms"] = worst;
+        state.counters["frame_wall_ms"] = worstWall;
+        state.counters["mean_frame_ms"] = total / static_cast<double>(std::max(1L, frames));
+        state.counters["first_frame_ms"] = first;
+    }
+};
+
+// Level 1 played with its solution: while it is played, from the clear to the win panel standing
+// (the two seconds of waiting and the panel coming in), then with the panel up.
+enum class Phase { Playing, WinTransition, WinPanel };
+
+void BM_LevelOneFrame(benchmark::State& state, Phase phase) {
+    InputScript script = solutionOf("1");
+    Worst w;
+    double first = 0;
+    for (auto _ : state) {
+        Game g(benchRegistry(), phoneScreen());
+        g.setErrorSink([](const std::string&) {});
+        startGame(g, "1");
+        TimedDrawer drawer(g);
+        g.setDrawer(&drawer);
+        InputScriptPlayer player(script);
+        long wonAt = -1;
+        for (long i = 0; i < 60 * 30; ++i) {
+            player.apply(g, static_cast<double>(i) / 60.0);
+            g.frame(1.0f / 60.0f);
+            if (i == 0) {
+                first = std::max(first, drawer.last);
+                continue;
+            }
+            bool cleared = g.log().contains("Stars- 3") || g.log().contains("Stars- 2") || g.log().contains("Stars- 1");
+            if (wonAt < 0 && g.log().contains("YouWin!")) wonAt = i;
+            Phase now = !cleared ? Phase::Playing : (wonAt < 0 || i < wonAt + 60) ? Phase::WinTransition : Phase::WinPanel;
+            if (now == phase) w.add(drawer);
+            if (std::getenv("PF_FRAME_LOG") && drawer.last > 4) std::fprintf(stderr, "frame %ld phase %d %.2f ms\n", i, static_cast<int>(now), drawer.last);
+            if (wonAt >= 0 && i > wonAt + 180) break;
+        }
+        g.setDrawer(nullptr);
+    }
+    w.report(state, first);
+    state.counters["frames"] = static_cast<double>(w.frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_LevelOneFrame, playing, Phase::Playing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LevelOneFrame, win_transition, Phase::WinTransition)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LevelOneFrame, win_panel, Phase::WinPanel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The level selection screen: its frame without drawing (306 buttons and their saved progress), and
+// drawn in software.
+void BM_SelectionFrame(benchmark::State& state) {
+    Game g(benchRegistry(), phoneScreen());
+    g.setErrorSink([](const std::string&) {});
+    startGame(g, "LevelSelection");
+    for (int i = 0; i < 10; ++i) g.frame(1.0f / 60.0f);
+    auto t0 = Clock::now();
+    for (auto _ : state) {
+        g.input().beginFrame();
+        g.frame(1.0f / 60.0f);
+    }
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    state.counters["selection_frame_ms"] = ms / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SelectionFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SceneFrameDrawn(benchmark::State& state, const char* scene) {
+    Worst w;
+    double first = 0;
+    for (auto _ : state) {
+        Game g(benchRegistry(), phoneScreen());
+        g.setErrorSink([](const std::string&) {});
+        startGame(g, scene);
+        TimedDrawer drawer(g);
+        g.setDrawer(&drawer);
+        for (int i = 0; i < 180; ++i) {
+            g.input().beginFrame();
+            g.frame(1.0f / 60.0f);
+            if (i == 0) first = std::max(first, drawer.last);
+            else w.add(drawer);
+        }
+        g.setDrawer(nullptr);
+    }
+    w.report(state, first);
+}
+BENCHMARK_CAPTURE(BM_SceneFrameDrawn, LevelSelection, "LevelSelection")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_SceneFrameDrawn, MainMenu, "MainMenu")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_SceneFrameDrawn, level_265, "265")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A whole fresh start as the solver makes one: the game, its build list, the menus' single-instance
 // objects, the level and its first frame.

@@ -40,19 +40,19 @@ void CanvasDrawer::draw(Game& game) {
     ScreenRect full{0, 0, width_, height_};
     for (Canvas* c : canvases)
         drawTree(game, c->gameObject(), full, c->scaleFactor());
-    SDL_RenderSetClipRect(painter_.renderer(), nullptr);
+    painter_.setClip(nullptr);
 }
 
 void CanvasDrawer::setClip(const ScreenRect& clip) {
     if (clip.x <= 0 && clip.y <= 0 && clip.right() >= width_ && clip.top() >= height_) {
-        SDL_RenderSetClipRect(painter_.renderer(), nullptr);
+        painter_.setClip(nullptr);
         return;
     }
     int x0 = static_cast<int>(std::floor(clip.x)), x1 = static_cast<int>(std::ceil(clip.right()));
     int y0 = static_cast<int>(std::floor(height_ - clip.top())),
         y1 = static_cast<int>(std::ceil(height_ - clip.y));
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    SDL_RenderSetClipRect(painter_.renderer(), &r);
+    painter_.setClip(&r);
 }
 
 void CanvasDrawer::drawTree(Game& game, GameObject& o, const ScreenRect& clip, float scale) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/PixelOps.h"
+
 namespace pf {
 
 namespace {
@@ -25,6 +27,28 @@ void corners(SDL_FPoint c, float w, float h, float angle, SDL_FPoint out[4]) {
 
 } // namespace
 
+Painter::Painter(SDL_Renderer* renderer, SDL_Surface* frame)
+    : renderer_(renderer), pictures_(frame ? nullptr : renderer), texts_(frame ? nullptr : renderer) {
+    if (frame) raster_.emplace(frame);
+}
+
+void Painter::setClip(const SDL_Rect* clip) {
+    if (raster_) raster_->setClip(clip);
+    else SDL_RenderSetClipRect(renderer_, clip);
+}
+
+void Painter::clear(Color c) {
+    SDL_Color b = StripMesh::toSdl(c);
+    b.a = 255;
+    if (raster_) {
+        raster_->clear(b);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
 void Painter::picture(const std::string& path, SDL_FPoint c, float w, float h, float angle, Color tint,
                       bool flipX, bool flipY) {
     if (tint.a <= 0.0f) return;
@@ -39,7 +63,12 @@ void Painter::picture(const std::string& path, SDL_FPoint c, float w, float h, f
     int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
     if (pw < 1 || ph < 1) return;
     auto img = pictures_.picture(path, pw, ph, flipX, flipY, angle, tint);
-    if (!img.texture) return;
+    if (!img.usable()) return;
+    if (img.sprite) {
+        raster_->sprite(*img.sprite, static_cast<int>(std::lround(c.x - img.w * 0.5f)),
+                        static_cast<int>(std::lround(c.y - img.h * 0.5f)), img.tint);
+        return;
+    }
     if (img.baked) {
         // Whole pixels: a 1:1 blit is the software renderer's fast path.
         SDL_Rect dst{static_cast<int>(std::lround(c.x - img.w * 0.5f)),
@@ -59,15 +88,20 @@ void Painter::picture(const std::string& path, SDL_FPoint c, float w, float h, f
 void Painter::dot(SDL_FPoint c, float diameter, Color tint) {
     if (tint.a <= 0.0f || diameter < 0.5f) return;
     auto img = pictures_.dot(static_cast<int>(std::lround(std::max(1.0f, diameter))), tint);
-    if (!img.texture) return;
+    if (!img.usable()) return;
     SDL_Rect dst{static_cast<int>(std::lround(c.x - img.w * 0.5f)),
                  static_cast<int>(std::lround(c.y - img.h * 0.5f)), img.w, img.h};
-    SDL_RenderCopy(renderer_, img.texture, nullptr, &dst);
+    if (img.sprite) raster_->sprite(*img.sprite, dst.x, dst.y, img.tint);
+    else SDL_RenderCopy(renderer_, img.texture, nullptr, &dst);
 }
 
 void Painter::quad(SDL_FPoint c, float w, float h, float angle, Color color) {
     if (color.a <= 0.0f || w <= 0 || h <= 0) return;
     SDL_Color t = StripMesh::toSdl(color);
+    if (upright(angle) && raster_) {
+        raster_->fillRect({c.x - w * 0.5f, c.y - h * 0.5f, w, h}, t);
+        return;
+    }
     if (upright(angle)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, t.r, t.g, t.b, t.a);
@@ -79,6 +113,10 @@ void Painter::quad(SDL_FPoint c, float w, float h, float angle, Color color) {
     corners(c, w, h, angle, p);
     SDL_Vertex v[4] = {{p[0], t, {0, 0}}, {p[1], t, {0, 0}}, {p[2], t, {0, 0}}, {p[3], t, {0, 0}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    if (raster_) {
+        raster_->triangles(v, 4, idx, 6);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
@@ -88,6 +126,11 @@ void Painter::strip(std::vector<StripMesh::Point> points, bool roundCaps) {
     indices_.clear();
     StripMesh::build(std::move(points), roundCaps, vertices_, indices_);
     if (indices_.empty()) return;
+    if (raster_) {
+        raster_->triangles(vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        return;
+    }
     // Untextured triangles blend with the draw blend mode; an opaque strip needs none, and the software
     // renderer fills it twice as fast.
     bool opaque =
@@ -114,14 +157,18 @@ void Painter::text(const std::string& text, SDL_FPoint anchor, int px, bool bold
     float baseline = anchor.y - block * 0.5f + cap;
     for (auto& s : lines) {
         TextTextures::Line l = texts_.line(s, px, bold, color);
-        if (l.texture) {
+        if (l.usable()) {
             float x = anchor.x;
             if (align == TextAlignment::Center)
                 x -= static_cast<float>(l.w) * 0.5f;
             else if (align == TextAlignment::Right)
                 x -= static_cast<float>(l.w);
             SDL_FRect dst{x, baseline - ascent, static_cast<float>(l.w), static_cast<float>(l.h)};
-            if (upright(angle)) {
+            if (l.sprite && upright(angle)) {
+                raster_->sprite(*l.sprite, static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)));
+            } else if (l.sprite) {
+                turnedLine(l, dst, anchor, angle);
+            } else if (upright(angle)) {
                 SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                                l.w, l.h};
                 SDL_RenderCopy(renderer_, l.texture, nullptr, &whole);
@@ -132,6 +179,22 @@ void Painter::text(const std::string& text, SDL_FPoint anchor, int px, bool bold
         }
         baseline += skip;
     }
+}
+
+// A line turned about the anchor: its raster turned (as the renderer would turn the texture) and drawn
+// centred where the turn takes the line's middle.
+void Painter::turnedLine(const TextTextures::Line& l, SDL_FRect dst, SDL_FPoint anchor, float angle) {
+    SDL_Surface* turned = PixelOps::turned(l.surface, angle);
+    if (!turned) return;
+    if (auto s = RunSprite::from(turned)) {
+        float r = angle * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+        float dx = dst.x + dst.w * 0.5f - anchor.x, dy = dst.y + dst.h * 0.5f - anchor.y;
+        // Counter-clockwise on a screen whose y points down.
+        float cx = anchor.x + dx * cs + dy * sn, cy = anchor.y - dx * sn + dy * cs;
+        raster_->sprite(*s, static_cast<int>(std::lround(cx - s->width() * 0.5f)),
+                        static_cast<int>(std::lround(cy - s->height() * 0.5f)));
+    }
+    SDL_FreeSurface(turned);
 }
 
 void Painter::endFrame() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,7 @@
 
 #include "engine/Math.h"
 #include "engine/render/PictureTextures.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/render/StripMesh.h"
 #include "engine/render/TextAlignment.h"
 #include "engine/render/TextTextures.h"
@@ -14,11 +17,17 @@ namespace pf {
 
 /// The drawing primitives the world and the UI share, in SDL pixels (y down) of the game's screen:
 /// tinted and turned pictures, filled quads, strips and lines of text. Owns the texture caches.
+/// Given the off-screen frame, it draws into it itself (run sprites, its own rectangles and triangles)
+/// and leaves the renderer for what only the renderer can do.
 class Painter {
   public:
-    explicit Painter(SDL_Renderer* renderer) : renderer_(renderer), pictures_(renderer), texts_(renderer) {}
+    explicit Painter(SDL_Renderer* renderer, SDL_Surface* frame = nullptr);
 
     [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+    /// Keeps what follows inside `clip` (null: the whole screen).
+    void setClip(const SDL_Rect* clip);
+    /// The whole screen in one colour.
+    void clear(Color c);
     PictureTextures& pictures() { return pictures_; }
     TextTextures& texts() { return texts_; }
 
@@ -36,7 +45,10 @@ class Painter {
     void endFrame();
 
   private:
+    void turnedLine(const TextTextures::Line& l, SDL_FRect dst, SDL_FPoint anchor, float angle);
+
     SDL_Renderer* renderer_;
+    std::optional<SoftwareRaster> raster_;
     PictureTextures pictures_;
     TextTextures texts_;
     std::vector<SDL_Vertex> vertices_;

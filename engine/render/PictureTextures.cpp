@@ -77,13 +77,31 @@ void PictureTextures::release(Entry& e) {
     e = {};
 }
 
+int PictureTextures::Entry::width() const {
+    int w = 0;
+    if (sprite) w = sprite->width();
+    else if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
+    return w;
+}
+
+int PictureTextures::Entry::height() const {
+    int h = 0;
+    if (sprite) h = sprite->height();
+    else if (texture) SDL_QueryTexture(texture, nullptr, nullptr, nullptr, &h);
+    return h;
+}
+
 PictureTextures::Entry PictureTextures::store(SDL_Surface* s, bool keepSurface) {
     Entry e;
     if (!s) return e;
-    e.texture = SDL_CreateTextureFromSurface(renderer_, s);
-    if (e.texture) {
-        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    if (!renderer_) {
+        e.sprite = RunSprite::from(s);
+    } else {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (e.texture) {
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        }
     }
     if (keepSurface)
         e.surface = s;
@@ -150,13 +168,40 @@ PictureTextures::Entry* PictureTextures::base(const BaseKey& key) {
     return &bases_.emplace(key, store(s, true)).first->second;
 }
 
+PictureTextures::Entry* PictureTextures::resized(const BaseKey& key) {
+    const auto& [path, w, h, flips] = key;
+    const Entry* from = nullptr;
+    int fromW = 0, fromH = 0;
+    for (auto it = bases_.lower_bound({path, INT32_MIN, INT32_MIN, INT32_MIN});
+         it != bases_.end() && std::get<0>(it->first) == path; ++it) {
+        if (std::get<3>(it->first) != flips || !it->second.surface || it->second.interim) continue;
+        if (std::get<1>(it->first) * std::get<2>(it->first) > fromW * fromH) {
+            from = &it->second;
+            fromW = std::get<1>(it->first);
+            fromH = std::get<2>(it->first);
+        }
+    }
+    if (!from || fromW < w || fromH < h) {
+        // Growing: a raster with room to grow into, kept as a base of its own size.
+        const int bw = std::min(8192, w + w / 2), bh = std::min(8192, h + h / 2);
+        Entry* big = base({path, bw, bh, flips});
+        if (!big || !big->surface) return base(key);
+        from = big;
+    }
+    SDL_Surface* s = PixelOps::scaled(from->surface, w, h);
+    Entry e = store(s, true);
+    e.interim = true;
+    e.made = frame_;
+    return &bases_.insert_or_assign(key, std::move(e)).first->second;
+}
+
 // A raster of the same picture at another size, to stretch while this frame's budget is spent.
 PictureTextures::Entry* PictureTextures::standIn(const BaseKey& key) {
     Entry* best = nullptr;
     int bestDiff = 0;
     for (auto it = bases_.lower_bound({std::get<0>(key), INT32_MIN, INT32_MIN, INT32_MIN});
          it != bases_.end() && std::get<0>(it->first) == std::get<0>(key); ++it) {
-        if (!it->second.texture || std::get<3>(it->first) != std::get<3>(key)) continue;
+        if (!it->second.usable() || std::get<3>(it->first) != std::get<3>(key)) continue;
         int diff = std::abs(std::get<1>(it->first) - std::get<1>(key)) +
                    std::abs(std::get<2>(it->first) - std::get<2>(key));
         if (!best || diff < bestDiff) {
@@ -176,24 +221,37 @@ PictureTextures::Image PictureTextures::picture(const std::string& path, int w, 
     if (!b && budgeted_ && rastersLeft_ <= 0) {
         if (Entry* s = standIn(key)) {
             s->used = frame_;
-            int sw = 0, sh = 0;
-            SDL_QueryTexture(s->texture, nullptr, nullptr, &sw, &sh);
-            return {s->texture, sw, sh, false};
+            return {s->texture, s->sprite.get(), s->width(), s->height(), false};
         }
     }
-    if (!b) b = base(key);
-    if (!b || !b->texture) return {};
+    // The frame of this picture's last new size, plus one (0: none yet).
+    uint64_t& lastMiss = lastMiss_[path];
+    if (b && b->interim && lastMiss < frame_) {
+        // No new size last frame nor this one: the size has held, so the picture as its file draws it.
+        release(*b);
+        bases_.erase(key);
+        b = nullptr;
+    }
+    if (!b) {
+        // A new size last frame and another now: the size is on the move.
+        b = lastMiss == frame_ && lastMiss != 0 ? resized(key) : base(key);
+        lastMiss = frame_ + 1;
+    }
+    if (!b || !b->usable()) return {};
     b->used = frame_;
     int turn = static_cast<int>(std::lround(angle)) % 360;
     if (turn < 0) turn += 360;
     uint32_t t = packed(tint);
-    if (turn == 0 && t == 0xffffffffu) return {b->texture, w, h, true};
+    // Sprites take their tint as they are drawn; only turns are baked for them.
+    const uint32_t drawTint = renderer_ ? 0xffffffffu : t;
+    if (!renderer_) t = 0xffffffffu;
+    if (turn == 0 && t == 0xffffffffu) return {b->texture, b->sprite.get(), w, h, true, drawTint};
 
     BakedKey bk{path, w, h, std::get<3>(key), turn, t};
     auto it = baked_.find(bk);
     if (it == baked_.end()) {
         long cost = static_cast<long>(w) * h * (turn ? 2 : 1);
-        if (budgeted_ && bakePixelsLeft_ < cost) return {b->texture, w, h, false};
+        if (budgeted_ && bakePixelsLeft_ < cost) return {b->texture, b->sprite.get(), w, h, false};
         bakePixelsLeft_ -= cost;
         SDL_Surface* s = t == 0xffffffffu ? nullptr : PixelOps::tinted(b->surface, unpacked(t));
         if (turn) {
@@ -204,21 +262,22 @@ PictureTextures::Image PictureTextures::picture(const std::string& path, int w, 
         it = baked_.emplace(bk, store(s, false)).first;
     }
     it->second.used = frame_;
-    if (!it->second.texture) return {};
-    int tw = 0, th = 0;
-    SDL_QueryTexture(it->second.texture, nullptr, nullptr, &tw, &th);
-    return {it->second.texture, tw, th, true};
+    if (!it->second.usable()) return {};
+    return {it->second.texture, it->second.sprite.get(), it->second.width(), it->second.height(), true, drawTint};
 }
 
 PictureTextures::Image PictureTextures::dot(int diameter, Color tint) {
     diameter = std::clamp(diameter, 1, 1024);
     // Fading particles would otherwise bake a dot for every step of their alpha.
     tint.a = std::round(clamp01(tint.a) * 32.0f) / 32.0f;
-    auto key = std::make_pair(diameter, packed(tint));
+    // A sprite dot is white and takes its colour as it is drawn.
+    const uint32_t drawTint = renderer_ ? 0xffffffffu : packed(tint);
+    const Color baked = renderer_ ? tint : Color::white();
+    auto key = std::make_pair(diameter, packed(baked));
     auto it = dots_.find(key);
-    if (it == dots_.end()) it = dots_.emplace(key, store(PixelOps::dot(diameter, tint), false)).first;
+    if (it == dots_.end()) it = dots_.emplace(key, store(PixelOps::dot(diameter, baked), false)).first;
     it->second.used = frame_;
-    return {it->second.texture, diameter, diameter, it->second.texture != nullptr};
+    return {it->second.texture, it->second.sprite.get(), diameter, diameter, it->second.usable(), drawTint};
 }
 
 void PictureTextures::endFrame() {

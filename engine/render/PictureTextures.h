@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
 #include "engine/Math.h"
+#include "engine/render/RunSprite.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -15,17 +17,24 @@ namespace pf {
 /// Pictures made ready for one SDL_Renderer. A picture is rasterised from its SVG at exactly the pixel
 /// size (and mirroring) it is drawn at, so it is sharp at any window size; turned and tinted copies are
 /// baked from that raster. All of them blit one to one, which SDL's software renderer does fast (it
-/// scales, turns and tints slowly). Copies not drawn for a while are let go.
+/// scales, turns and tints slowly). Copies not drawn for a while are let go. Made for the off-screen
+/// frame instead (no renderer), they are run sprites that our own blitter draws, tinted as they are
+/// drawn, so only turns are baked.
 class PictureTextures {
   public:
     struct Image {
         SDL_Texture* texture = nullptr;
+        const RunSprite* sprite = nullptr; ///< for the off-screen frame
         int w = 0, h = 0;
         /// True: exactly as asked, to be drawn 1:1 centred. False: a stand-in (this frame's baking
         /// budget is spent) to be stretched, turned and tinted while drawing.
         bool baked = false;
+        /// For a sprite: the tint to draw it with (ARGB; all ones for none).
+        uint32_t tint = 0xffffffffu;
+        [[nodiscard]] bool usable() const { return texture || sprite; }
     };
 
+    /// With a renderer: textures for it. Null: run sprites for the off-screen frame.
     explicit PictureTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~PictureTextures();
     PictureTextures(const PictureTextures&) = delete;
@@ -46,7 +55,15 @@ class PictureTextures {
     struct Entry {
         SDL_Surface* surface = nullptr; // kept for bases, to bake from
         SDL_Texture* texture = nullptr;
+        std::unique_ptr<RunSprite> sprite;
         uint64_t used = 0;
+        /// Resampled from another size while the picture's size kept changing; rasterised properly once
+        /// the size holds.
+        bool interim = false;
+        uint64_t made = 0;
+        [[nodiscard]] bool usable() const { return texture || sprite; }
+        [[nodiscard]] int width() const;
+        [[nodiscard]] int height() const;
     };
     struct Source {
         bool ok = false;
@@ -58,6 +75,9 @@ class PictureTextures {
     const Source& source(const std::string& path);
     Entry* base(const BaseKey& key);
     Entry* standIn(const BaseKey& key);
+    /// A base for a size met while the picture grows or shrinks from frame to frame (an animated
+    /// scale): resampled from its largest raster, rasterised a little larger first when none is as large.
+    Entry* resized(const BaseKey& key);
     Entry store(SDL_Surface* s, bool keepSurface);
     void release(Entry& e);
 
@@ -66,6 +86,7 @@ class PictureTextures {
     std::map<BaseKey, Entry> bases_;
     std::map<BakedKey, Entry> baked_;
     std::map<std::pair<int, uint32_t>, Entry> dots_;
+    std::map<std::string, uint64_t> lastMiss_; // by path: the last frame (plus one) a new size was asked for
     uint64_t frame_ = 0;
     bool budgeted_ = false;
     int rastersLeft_ = 12;

@@ -13,6 +13,8 @@ class PixelOps {
     static SDL_Surface* tinted(const SDL_Surface* src, Color tint);
     /// Turned `degrees` counter-clockwise as seen on screen, bilinear, onto the turned bounding box.
     static SDL_Surface* turned(const SDL_Surface* src, float degrees);
+    /// Resampled to w × h (bilinear, premultiplied while mixing): a quick copy at a passing size.
+    static SDL_Surface* scaled(const SDL_Surface* src, int w, int h);
     /// A round dot `diameter` pixels across in `color`, with a soft edge.
     static SDL_Surface* dot(int diameter, Color color);
     /// Multiplies the alpha channel in place.

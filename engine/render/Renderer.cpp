@@ -66,7 +66,8 @@ void Renderer::dropOffscreen() {
 }
 
 void Renderer::makeDrawers() {
-    painter_ = std::make_unique<Painter>(renderer_);
+    // Off screen, the frame is drawn by our own code straight into the target.
+    painter_ = std::make_unique<Painter>(renderer_, target_);
     painter_->pictures().setBudgeted(window_ != nullptr);
     world_ = std::make_unique<WorldDrawer>(*painter_);
     canvases_ = std::make_unique<CanvasDrawer>(*painter_);
@@ -107,6 +108,21 @@ void Renderer::drawFrame(Game& game) {
     }
     Color bg = Color::black();
     if (Camera* cam = game.mainCamera()) bg = cam->background;
+    if (target_) {
+        painter_->setClip(nullptr);
+        painter_->clear(bg);
+    } else {
+        clearWindow(bg);
+    }
+    world_->draw(game);
+    canvases_->draw(game);
+    if (ads_) ads_->draw(game, viewW_, viewH_);
+    storeNotice_->draw(game, viewW_, viewH_);
+    notices_->draw(game, viewW_, viewH_);
+    painter_->endFrame();
+}
+
+void Renderer::clearWindow(Color bg) {
     SDL_Color b = StripMesh::toSdl(bg);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
@@ -127,13 +143,6 @@ void Renderer::drawFrame(Game& game) {
         SDL_Rect all{0, 0, viewW_, viewH_};
         SDL_RenderFillRect(renderer_, &all);
     }
-
-    world_->draw(game);
-    canvases_->draw(game);
-    if (ads_) ads_->draw(game, viewW_, viewH_);
-    storeNotice_->draw(game, viewW_, viewH_);
-    notices_->draw(game, viewW_, viewH_);
-    painter_->endFrame();
 }
 
 std::string Renderer::capture(const std::string& pngPath) {

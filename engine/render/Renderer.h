@@ -49,6 +49,8 @@ class Renderer : public FrameDrawer {
     void makeOffscreen(int w, int h);
     void dropOffscreen();
     void makeDrawers();
+    /// Window mode: letterbox bars and the game's screen in the camera's colour.
+    void clearWindow(Color bg);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;

@@ -53,9 +53,15 @@ TextTextures::Line TextTextures::line(const std::string& text, int pixelSize, bo
             if (SDL_Surface* s = PixelOps::toArgb(
                     TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{c.r, c.g, c.b, 255}))) {
                 if (c.a < 255) PixelOps::fade(s, color.a);
-                e.line = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
-                SDL_FreeSurface(s);
-                if (e.line.texture) SDL_SetTextureBlendMode(e.line.texture, SDL_BLENDMODE_BLEND);
+                if (renderer_) {
+                    e.line = {SDL_CreateTextureFromSurface(renderer_, s), nullptr, nullptr, s->w, s->h};
+                    SDL_FreeSurface(s);
+                    if (e.line.texture) SDL_SetTextureBlendMode(e.line.texture, SDL_BLENDMODE_BLEND);
+                } else {
+                    e.sprite = RunSprite::from(s);
+                    e.surface.reset(s, SDL_FreeSurface);
+                    e.line = {nullptr, e.sprite.get(), s, s->w, s->h};
+                }
             }
         }
         it = lines_.emplace(std::move(key), e).first;

@@ -1,24 +1,31 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
 #include "engine/Math.h"
+#include "engine/render/RunSprite.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace pf {
 
-/// Lines of text rendered for one SDL_Renderer in DejaVu Sans at whole pixel sizes. Fonts and lines are kept
-/// while in use; a line not drawn for a while is let go.
+/// Lines of text rendered for one SDL_Renderer in DejaVu Sans at whole pixel sizes (without one: as run
+/// sprites for the off-screen frame, keeping the raster for the rare turned line). Fonts and lines are
+/// kept while in use; a line not drawn for a while is let go.
 class TextTextures {
   public:
     struct Line {
         SDL_Texture* texture = nullptr;
+        const RunSprite* sprite = nullptr;
+        const SDL_Surface* surface = nullptr; ///< with a sprite: its raster
         int w = 0, h = 0;
+        [[nodiscard]] bool usable() const { return texture || sprite; }
     };
     /// Cap height over the em of DejaVu Sans.
     static constexpr float kCapHeight = 0.729f;
@@ -42,6 +49,8 @@ class TextTextures {
     TTF_Font* font(int pixelSize, bool bold);
     struct Entry {
         Line line;
+        std::shared_ptr<RunSprite> sprite;
+        std::shared_ptr<SDL_Surface> surface;
         uint64_t used = 0;
     };
 

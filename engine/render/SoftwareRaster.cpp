@@ -1,0 +1,157 @@
+#include "engine/render/SoftwareRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/PixelBlend.h"
+#include "engine/render/RunSprite.h"
+
+namespace pf {
+
+namespace {
+
+uint32_t argb(SDL_Color c) {
+    return (static_cast<uint32_t>(c.a) << 24) | (static_cast<uint32_t>(c.r) << 16) |
+           (static_cast<uint32_t>(c.g) << 8) | c.b;
+}
+
+uint32_t* rowOf(SDL_Surface* s, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+}
+
+uint8_t channel(float v) {
+    return static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+}
+
+} // namespace
+
+SoftwareRaster::SoftwareRaster(SDL_Surface* target) : target_(target) { setClip(nullptr); }
+
+void SoftwareRaster::setClip(const SDL_Rect* clip) {
+    clip_[0] = 0;
+    clip_[1] = 0;
+    clip_[2] = target_->w;
+    clip_[3] = target_->h;
+    if (!clip) return;
+    clip_[0] = std::clamp(clip->x, 0, target_->w);
+    clip_[1] = std::clamp(clip->y, 0, target_->h);
+    clip_[2] = std::clamp(clip->x + clip->w, clip_[0], target_->w);
+    clip_[3] = std::clamp(clip->y + clip->h, clip_[1], target_->h);
+}
+
+void SoftwareRaster::clear(SDL_Color c) {
+    const uint32_t v = argb(c);
+    for (int y = 0; y < target_->h; ++y) std::fill_n(rowOf(target_, y), target_->w, v);
+}
+
+void SoftwareRaster::fillRect(const SDL_FRect& r, SDL_Color c) {
+    if (c.a == 0) return;
+    // SDL's software renderer truncates a float rectangle to whole pixels, at least one across.
+    const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+    const int w = std::max(static_cast<int>(r.w), 1), h = std::max(static_cast<int>(r.h), 1);
+    const int x0 = std::max(x, clip_[0]), x1 = std::min(x + w, clip_[2]);
+    const int y0 = std::max(y, clip_[1]), y1 = std::min(y + h, clip_[3]);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t v = argb(c);
+    for (int ty = y0; ty < y1; ++ty) {
+        uint32_t* p = rowOf(target_, ty) + x0;
+        if (c.a == 255) std::fill_n(p, x1 - x0, v);
+        else blendColourRow(p, x1 - x0, v);
+    }
+}
+
+void SoftwareRaster::sprite(const RunSprite& s, int x, int y, uint32_t tint) { s.blit(target_, x, y, clip_, tint); }
+
+void SoftwareRaster::triangles(const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount) {
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        triangle(v[a], v[b], v[c]);
+    }
+}
+
+void SoftwareRaster::triangle(const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2) {
+    const SDL_Vertex* p[3] = {&v0, &v1, &v2};
+    float area = (v1.position.x - v0.position.x) * (v2.position.y - v0.position.y) -
+                 (v2.position.x - v0.position.x) * (v1.position.y - v0.position.y);
+    if (!(std::abs(area) > 0) || !std::isfinite(area)) return;
+    if (area < 0) {
+        std::swap(p[1], p[2]);
+        area = -area;
+    }
+    const float ymin = std::min({v0.position.y, v1.position.y, v2.position.y});
+    const float ymax = std::max({v0.position.y, v1.position.y, v2.position.y});
+    const int r0 = std::max(clip_[1], static_cast<int>(std::ceil(ymin - 0.5f)));
+    const int r1 = std::min(clip_[3] - 1, static_cast<int>(std::floor(ymax - 0.5f)));
+    if (r0 > r1) return;
+
+    const bool flat = argb(v0.color) == argb(v1.color) && argb(v0.color) == argb(v2.color);
+    const uint32_t flatColour = argb(v0.color);
+    // Edge i runs from p[i] to p[i+1]; inside is where every edge function is positive. The weight of
+    // the corner facing edge i is that edge's function over the area.
+    struct Edge {
+        float ax, ay, bx, by;
+    } e[3];
+    for (int i = 0; i < 3; ++i)
+        e[i] = {p[i]->position.x, p[i]->position.y, p[(i + 1) % 3]->position.x, p[(i + 1) % 3]->position.y};
+    auto edgeAt = [&](int i, float x, float y) {
+        return (e[i].bx - e[i].ax) * (y - e[i].ay) - (e[i].by - e[i].ay) * (x - e[i].ax);
+    };
+
+    for (int row = r0; row <= r1; ++row) {
+        const float py = static_cast<float>(row) + 0.5f;
+        float left = -1e30f, right = 1e30f;
+        bool empty = false;
+        for (int i = 0; i < 3 && !empty; ++i) {
+            const float dy = e[i].by - e[i].ay;
+            if (dy == 0) {
+                // A flat edge: the row on it belongs to the triangle below it (a top edge) only.
+                const float side = (e[i].bx - e[i].ax) * (py - e[i].ay);
+                if (side < 0 || (side == 0 && !(e[i].bx > e[i].ax))) empty = true;
+                continue;
+            }
+            // Where the row's centre line crosses the edge, worked out from the edge's end with the
+            // lower y, so that both triangles on an edge find the very same x.
+            const bool up = e[i].ay < e[i].by;
+            const float px = up ? e[i].ax : e[i].bx, pyy = up ? e[i].ay : e[i].by;
+            const float qx = up ? e[i].bx : e[i].ax, qy = up ? e[i].by : e[i].ay;
+            const float cross = px + (py - pyy) * (qx - px) / (qy - pyy);
+            // Inside lies right of a rising edge (left edges count their own pixels) and left of a
+            // falling one.
+            if (dy < 0) left = std::max(left, cross);
+            else right = std::min(right, cross);
+        }
+        if (empty) continue;
+        int x0 = static_cast<int>(std::ceil(std::max(left, -1e9f) - 0.5f));
+        int x1 = static_cast<int>(std::ceil(std::min(right, 1e9f) - 0.5f)); // exclusive
+        x0 = std::max(x0, clip_[0]);
+        x1 = std::min(x1, clip_[2]);
+        if (x0 >= x1) continue;
+        uint32_t* out = rowOf(target_, row);
+        if (flat) {
+            if ((flatColour >> 24) == 255) std::fill(out + x0, out + x1, flatColour);
+            else blendColourRow(out + x0, x1 - x0, flatColour);
+            continue;
+        }
+        const float fx = static_cast<float>(x0) + 0.5f;
+        float w[3], dw[3];
+        for (int i = 0; i < 3; ++i) {
+            // Edge i faces the corner after its end: p[(i + 2) % 3].
+            w[i] = edgeAt(i, fx, py) / area;
+            dw[i] = -(e[i].by - e[i].ay) / area;
+        }
+        const SDL_Color& c0 = p[2]->color; // faces edge 0
+        const SDL_Color& c1 = p[0]->color; // faces edge 1
+        const SDL_Color& c2 = p[1]->color; // faces edge 2
+        for (int x = x0; x < x1; ++x) {
+            SDL_Color c{channel(w[0] * c0.r + w[1] * c1.r + w[2] * c2.r),
+                        channel(w[0] * c0.g + w[1] * c1.g + w[2] * c2.g),
+                        channel(w[0] * c0.b + w[1] * c1.b + w[2] * c2.b),
+                        channel(w[0] * c0.a + w[1] * c1.a + w[2] * c2.a)};
+            out[x] = blendOver(argb(c), out[x]);
+            for (int i = 0; i < 3; ++i) w[i] += dw[i];
+        }
+    }
+}
+
+} // namespace pf

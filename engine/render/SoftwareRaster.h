@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+#include <SDL.h>
+
+namespace pf {
+
+class RunSprite;
+
+/// Draws straight into the off-screen frame (an ARGB8888 surface), doing what SDL's software renderer
+/// does slowly for us: it fills a triangle's whole bounding box and blends through a temporary surface,
+/// and blends a rectangle one channel at a time. Everything keeps to the clip rectangle.
+class SoftwareRaster {
+  public:
+    explicit SoftwareRaster(SDL_Surface* target);
+
+    /// Null: the whole frame.
+    void setClip(const SDL_Rect* clip);
+    void clear(SDL_Color c);
+    /// A rectangle in `c` blended over the frame, its edges cut to whole pixels as SDL cuts them.
+    void fillRect(const SDL_FRect& r, SDL_Color c);
+    /// Triangles with a colour per corner, mixed across them; a pixel is drawn when its centre is
+    /// inside (on a shared edge, by exactly one of the two).
+    void triangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    /// A sprite with its top left at (x, y), tinted by `tint` (ARGB; all ones: as it is).
+    void sprite(const RunSprite& s, int x, int y, uint32_t tint = 0xffffffffu);
+
+  private:
+    void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+
+    SDL_Surface* target_;
+    int clip_[4]; // x0, y0, x1, y1; ends exclusive
+};
+
+} // namespace pf

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -119,6 +120,10 @@ public:
     void setTimeScale(float s);
     [[nodiscard]] double sceneTime() const { return time_.sceneTime; }
     [[nodiscard]] uint64_t frameCount() const { return time_.frameCount; }
+    /// How far the frame's game time has gone into the next physics step, 0 to 1.
+    [[nodiscard]] float fixedStepFraction() const {
+        return static_cast<float>(std::clamp(fixedAccumulator_ / time_.fixedDeltaTime, 0.0, 1.0));
+    }
     /// Behaviour errors (missing references and the like) go here; standard error by default.
     void setErrorSink(std::function<void(const std::string&)> sink) { errorSink_ = std::move(sink); }
     void reportError(const std::string& message);

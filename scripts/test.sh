@@ -12,5 +12,5 @@ export PINFALL_WINDOW_TEST=required
 ./scripts/package.sh
 tests/package/installed-game.sh build/package/pinfall_*.deb
 FUZZ_SECONDS="${FUZZ_SECONDS:-60}" ./scripts/fuzz.sh
-BUILD_DIR=build-asan ./scripts/build.sh -DPINFALL_SANITIZE=ON -DPINFALL_BENCH=OFF
+BUILD_DIR=build-asan BUILD_TYPE=RelWithDebInfo ./scripts/build.sh -DPINFALL_SANITIZE=ON -DPINFALL_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$(nproc)")

@@ -132,6 +132,7 @@ struct Physics2D::Impl {
     uint64_t steps = 0;
     float lastDt = 1.0f / 60.0f;
     bool timed = false;
+    bool keepStarts = false;
     Physics2D::Timing timing;
     std::chrono::steady_clock::time_point stepStarted;
 
@@ -560,6 +561,14 @@ void Physics2D::step(float dt) {
     if (!m.timed) {
         m.lastDt = dt;
         m.beforeStep(dt);
+        if (m.keepStarts)
+            for (Rigidbody2D* rb : m.bodies) {
+                b2Body* b = rb->body_;
+                if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+                rb->stepFrom_ = toVec(b->GetPosition());
+                rb->stepFromAngle_ = b->GetAngle() * kRad2Deg;
+                rb->stepFromStep_ = m.steps + 1;
+            }
         m.world.Step(dt, kVelocityIterations, kPositionIterations);
         ++m.steps;
         m.afterStep();
@@ -581,6 +590,8 @@ void Physics2D::deliverNotices() {
     impl_->book.deliver();
     if (impl_->timed) impl_->timing.engineSeconds += secondsBetween(impl_->stepStarted, Clock::now());
 }
+
+void Physics2D::keepStepStarts(bool on) { impl_->keepStarts = on; }
 
 void Physics2D::measureTime(bool on) {
     impl_->timed = on;

@@ -75,6 +75,9 @@ class Physics2D {
         uint64_t steps = 0;
     };
     void measureTime(bool on);
+    /// Keeps each moving body's pose from the start of the step (Rigidbody2D::stepStart), for drawing
+    /// between steps.
+    void keepStepStarts(bool on);
     [[nodiscard]] const Timing& timing() const;
 
     // Used by the physics components.

@@ -49,6 +49,14 @@ Vec2 Rigidbody2D::position() const {
     return attached() ? gameObject().position().xy() : Vec2{};
 }
 
+std::optional<std::pair<Vec2, float>> Rigidbody2D::stepStart() const {
+    Physics2D* p = physics();
+    if (!body_ || !p || stepFromStep_ == 0 || stepFromStep_ != p->stepCount()) return std::nullopt;
+    // Moved by code since the step: the object is where the code put it.
+    if (gameObject().transformSerial() != serial_) return std::nullopt;
+    return std::make_pair(stepFrom_, stepFromAngle_);
+}
+
 float Rigidbody2D::rotation() const {
     if (body_) return body_->GetAngle() * kRad2Deg;
     return attached() ? objectAngle(gameObject()) : 0.0f;

@@ -92,6 +92,9 @@ class Rigidbody2D : public Component {
 
     // Engine side.
     [[nodiscard]] b2Body* body() const { return body_; }
+    /// Where the body was when the last physics step began, when the physics keeps it (window drawing
+    /// interpolates between that and the present pose); empty otherwise.
+    [[nodiscard]] std::optional<std::pair<Vec2, float>> stepStart() const;
 
   protected:
     void onActiveChanged(bool active) override;
@@ -113,6 +116,9 @@ class Rigidbody2D : public Component {
     float writtenAngle_ = 0;
     std::vector<Collider2D*> colliders_; ///< those whose fixtures are on this body
     bool moveQueued_ = false;
+    Vec2 stepFrom_{};
+    float stepFromAngle_ = 0;
+    uint64_t stepFromStep_ = 0; ///< the physics step it was taken at (0: never)
 };
 
 } // namespace pf

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include "engine/Camera.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/AdOverlay.h"
 #include "engine/render/CanvasDrawer.h"
 #include "engine/render/NoticeOverlay.h"
@@ -105,6 +106,11 @@ void Renderer::drawFrame(Game& game) {
     if (!window_) {
         viewW_ = game.screenWidth();
         viewH_ = game.screenHeight();
+    }
+    if (window_) {
+        // A display may run faster than the physics: bodies are drawn between their steps.
+        game.physics().keepStepStarts(true);
+        world_->setInterpolated(true);
     }
     Color bg = Color::black();
     if (Camera* cam = game.mainCamera()) bg = cam->background;

@@ -11,6 +11,7 @@
 #include "engine/render/PictureInfo.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace pf {
@@ -34,6 +35,7 @@ void WorldDrawer::draw(Game& game) {
     Camera* cam = game.mainCamera();
     camera_ = cam ? cam->gameObject().position().xy() + cam->drawOffset : Vec2{};
     ppu_ = cam ? cam->pixelsPerUnit() : height_ / 10.0f;
+    stepFraction_ = game.fixedStepFraction();
 
     parts_.clear();
     game.forEachObject(
@@ -51,6 +53,24 @@ void WorldDrawer::draw(Game& game) {
         drawPart(game, *e.part);
 }
 
+WorldDrawer::Pose WorldDrawer::drawPose(const GameObject& o) const {
+    Pose p{o.position().xy(), o.eulerAngles().z};
+    if (!interpolated_) return p;
+    const Rigidbody2D* rb = o.getComponentInParent<Rigidbody2D>();
+    if (!rb) return p;
+    auto from = rb->stepStart();
+    if (!from) return p;
+    // The body's pose a fraction of the way through the last step; the object is carried along.
+    const Vec2 now = rb->position();
+    const float nowAngle = rb->rotation();
+    const float t = stepFraction_;
+    const Vec2 at = from->first + (now - from->first) * t;
+    const float turn = std::remainder(nowAngle - from->second, 360.0f) * (t - 1.0f);
+    const float r = turn * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+    const Vec2 d = p.at - now;
+    return {at + Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs}, p.angle + turn};
+}
+
 void WorldDrawer::drawPart(Game& game, Component& c) {
     GameObject& o = c.gameObject();
     if (auto* s = dynamic_cast<SpriteRenderer*>(&c)) {
@@ -58,8 +78,8 @@ void WorldDrawer::drawPart(Game& game, Component& c) {
         Vec2 size = s->worldSize();
         Vec3 scale = o.lossyScale();
         float w = size.x * scale.x * ppu_, h = size.y * scale.y * ppu_;
-        painter_.picture(s->picture.path, toScreen(o.position().xy()), w, h, o.eulerAngles().z, s->color,
-                         s->flipX, s->flipY);
+        const Pose pose = drawPose(o);
+        painter_.picture(s->picture.path, toScreen(pose.at), w, h, pose.angle, s->color, s->flipX, s->flipY);
     } else if (auto* l = dynamic_cast<LineRenderer*>(&c)) {
         std::vector<Vec2> pts = l->worldPoints();
         if (pts.empty()) return;
@@ -98,8 +118,8 @@ void WorldDrawer::drawPart(Game& game, Component& c) {
     } else if (auto* m = dynamic_cast<TextMesh*>(&c)) {
         float cap = m->fontSize * std::abs(o.lossyScale().y) * ppu_;
         int px = static_cast<int>(std::lround(cap / TextTextures::kCapHeight));
-        painter_.text(m->text, toScreen(o.position().xy()), px, m->bold, m->alignment, m->color,
-                      o.eulerAngles().z);
+        const Pose pose = drawPose(o);
+        painter_.text(m->text, toScreen(pose.at), px, m->bold, m->alignment, m->color, pose.angle);
     } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {
         Vec2 natural = p->picture ? pictureSize(game, p->picture.path) : Vec2{};
         for (auto& q : p->particles()) {

@@ -106,6 +106,29 @@ TEST(Physics, APlankAcrossManyEdgesHearsOfEveryContactPoint) {
     EXPECT_EQ(heard.first("stay")->contacts.size(), last.contacts.size());
 }
 
+TEST(Physics, ABodyKeepsWhereItsLastStepBeganForDrawingBetweenSteps) {
+    auto g = makeGame();
+    g->physics().keepStepStarts(true);
+    GameObject& ball = g->createObject("Ball");
+    ball.setPosition({0, 5, 0});
+    auto& rb = ball.addComponent<Rigidbody2D>();
+    ball.addComponent<CircleCollider2D>().setRadius(0.25f);
+    runFrames(*g, 30);
+    EXPECT_FLOAT_EQ(g->fixedStepFraction(), 0.0f);
+    Vec2 before = rb.position();
+    runFrames(*g, 1);
+    auto from = rb.stepStart();
+    ASSERT_TRUE(from.has_value());
+    EXPECT_EQ(from->first, before) << "the pose the step began at";
+    EXPECT_LT(rb.position().y, before.y);
+    // A display twice as fast as the physics: every other frame makes no step and is halfway into one.
+    runFrames(*g, 1, 1.0f / 120.0f);
+    EXPECT_NEAR(g->fixedStepFraction(), 0.5f, 1e-4f);
+    EXPECT_TRUE(rb.stepStart().has_value());
+    ball.setPosition({1, 5, 0});
+    EXPECT_FALSE(rb.stepStart().has_value()) << "moved by code: drawn where the code put it";
+}
+
 TEST(Physics, DestroyingTheOtherObjectInsideANoticeIsSafeAndEndsItsNotices) {
     auto g = scene("physics_drop");
     probe(*g, "Ground").destroyOtherOnEnter = true;

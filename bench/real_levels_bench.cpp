@@ -1,8 +1,13 @@
-// Real levels, measured the way the tools and a player meet them.
+// Real levels, measured the way the tools and a player meet them. Each figure is a user counter:
+// shots_per_s (the solver's path), allocs_per_frame (a counting allocator), frame_ms (the worst frame
+// drawn in software at 1080 x 1920), selection_frame_ms, physics_ratio (the engine's physics over
+// Box2D's own step), fresh_start_ms. Run with --benchmark_repetitions=5
+// --benchmark_report_aggregates_only=true for the median and the minimum of five runs.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <new>
@@ -35,7 +40,9 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     try {
         return operator new(n);
@@ -43,16 +50,39 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
         return nullptr;
     }
 }
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+    return operator new(n, t);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace pf {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// This thread's processor time: on a busy machine, wall time also counts the other programs' turns.
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// With --benchmark_repetitions, the smallest of the runs beside their mean and median.
+void alsoMinimum(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min",
+                         [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
 
 std::string assets() {
     return PINFALL_DEFAULT_ASSETS;
@@ -106,13 +136,22 @@ void BM_ShotsPerSecond(benchmark::State& state) {
     playShot(options, level, script); // what every later shot finds read
     long frames = 0;
     auto t0 = Clock::now();
+    double c0 = threadMs();
     for (auto _ : state)
         frames = playShot(options, level, script);
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
     state.counters["shots_per_s"] = static_cast<double>(state.iterations()) / s;
+    // The same over this thread's processor time: what a busy machine leaves of it.
+    state.counters["shots_per_cpu_s"] = static_cast<double>(state.iterations()) / ((threadMs() - c0) / 1000);
     state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_ShotsPerSecond)->ArgName("level")->Arg(1)->Arg(8)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShotsPerSecond)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(150)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(alsoMinimum);
 
 // Aiming: the ball held back in the slingshot with the preview's dots shown, frame after frame.
 void BM_AimingFrame(benchmark::State& state) {
@@ -143,7 +182,8 @@ void BM_AimingFrame(benchmark::State& state) {
         g.input().pointerMove(g.worldToScreen(Vec3(from + Vec2{-0.1f, -0.12f} * static_cast<float>(i))));
         g.frame(1.0f / 60.0f);
     }
-    for (int i = 0; i < 60; ++i) frame(); // whatever is made once while aiming
+    for (int i = 0; i < 60; ++i)
+        frame(); // whatever is made once while aiming
     long allocations = 0, bytes = 0, frames = 0;
     for (auto _ : state) {
         long a0 = gAllocations.load(), b0 = gAllocatedBytes.load();
@@ -156,7 +196,36 @@ void BM_AimingFrame(benchmark::State& state) {
     state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
     state.counters["still_aiming"] = g.input().pointerHeld() ? 1 : 0;
 }
-BENCHMARK(BM_AimingFrame)->ArgName("level")->Arg(1)->Arg(265)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AimingFrame)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(150)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(alsoMinimum);
+
+// A ball-flip level waiting for its tap (its ball on the hands, obstacles in place), frame after frame.
+void BM_WaitingFlipFrame(benchmark::State& state) {
+    const std::string level = std::to_string(state.range(0));
+    Game g(benchRegistry(), GameOptions{});
+    g.setErrorSink([](const std::string&) {});
+    startGame(g, level);
+    auto frame = [&] {
+        g.input().beginFrame();
+        g.frame(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 120; ++i)
+        frame();
+    long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        long a0 = gAllocations.load();
+        frame();
+        allocations += gAllocations.load() - a0;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_WaitingFlipFrame)->ArgName("level")->Arg(265)->Unit(benchmark::kMicrosecond)->Apply(alsoMinimum);
 
 // What the engine's physics costs over Box2D's own step, in the same run: poses carried both ways,
 // force zones, contacts counted and their notices delivered (handlers included).
@@ -185,14 +254,21 @@ void BM_PhysicsRatio(benchmark::State& state) {
     state.counters["box2d_us_per_step"] = box2d / static_cast<double>(steps) * 1e6;
     state.counters["engine_us_per_step"] = engine / static_cast<double>(steps) * 1e6;
 }
-BENCHMARK(BM_PhysicsRatio)->ArgName("level")->Arg(8)->Arg(265)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsRatio)
+    ->ArgName("level")
+    ->Arg(8)
+    ->Arg(150)
+    ->Arg(265)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(alsoMinimum);
 
 // The same over every level with a recorded solution: the mean of the levels' ratios.
 void BM_PhysicsRatioAllLevels(benchmark::State& state) {
     GameOptions options;
     options.assets = std::make_shared<AssetCache>(benchRegistry(), options.assetsDir);
     std::vector<std::string> levels;
-    for (auto& e : std::filesystem::directory_iterator(assets() + "/solutions")) levels.push_back(e.path().stem().string());
+    for (auto& e : std::filesystem::directory_iterator(assets() + "/solutions"))
+        levels.push_back(e.path().stem().string());
     double sum = 0, worst = 0;
     size_t n = 0;
     for (auto _ : state) {
@@ -208,14 +284,7 @@ void BM_PhysicsRatioAllLevels(benchmark::State& state) {
     state.counters["worst_level_ratio"] = worst;
     state.counters["levels"] = static_cast<double>(levels.size());
 }
-BENCHMARK(BM_PhysicsRatioAllLevels)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// This thread's processor time: on a busy machine, wall time also counts the other programs' turns.
-double threadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
+BENCHMARK(BM_PhysicsRatioAllLevels)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply(alsoMinimum);
 
 // Drawing in software at 1080 × 1920: the drawer is timed (processor time of the drawing thread, and
 // wall time), the rest of the frame is not.
@@ -285,11 +354,15 @@ void BM_LevelOneFrame(benchmark::State& state, Phase phase) {
                 first = std::max(first, drawer.last);
                 continue;
             }
-            bool cleared = g.log().contains("Stars- 3") || g.log().contains("Stars- 2") || g.log().contains("Stars- 1");
+            bool cleared =
+                g.log().contains("Stars- 3") || g.log().contains("Stars- 2") || g.log().contains("Stars- 1");
             if (wonAt < 0 && g.log().contains("YouWin!")) wonAt = i;
-            Phase now = !cleared ? Phase::Playing : (wonAt < 0 || i < wonAt + 60) ? Phase::WinTransition : Phase::WinPanel;
+            Phase now = !cleared                        ? Phase::Playing
+                        : (wonAt < 0 || i < wonAt + 60) ? Phase::WinTransition
+                                                        : Phase::WinPanel;
             if (now == phase) w.add(drawer);
-            if (std::getenv("PF_FRAME_LOG") && drawer.last > 4) std::fprintf(stderr, "frame %ld phase %d %.2f ms\n", i, static_cast<int>(now), drawer.last);
+            if (std::getenv("PF_FRAME_LOG") && drawer.last > 4)
+                std::fprintf(stderr, "frame %ld phase %d %.2f ms\n", i, static_cast<int>(now), drawer.last);
             if (wonAt >= 0 && i > wonAt + 180) break;
         }
         g.setDrawer(nullptr);
@@ -297,9 +370,17 @@ void BM_LevelOneFrame(benchmark::State& state, Phase phase) {
     w.report(state, first);
     state.counters["frames"] = static_cast<double>(w.frames) / static_cast<double>(state.iterations());
 }
-BENCHMARK_CAPTURE(BM_LevelOneFrame, playing, Phase::Playing)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_LevelOneFrame, win_transition, Phase::WinTransition)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_LevelOneFrame, win_panel, Phase::WinPanel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_LevelOneFrame, playing, Phase::Playing)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Apply(alsoMinimum);
+BENCHMARK_CAPTURE(BM_LevelOneFrame, win_transition, Phase::WinTransition)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_LevelOneFrame, win_panel, Phase::WinPanel)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Apply(alsoMinimum);
 
 // The level selection screen: its frame without drawing (306 buttons and their saved progress), and
 // drawn in software.
@@ -307,7 +388,8 @@ void BM_SelectionFrame(benchmark::State& state) {
     Game g(benchRegistry(), phoneScreen());
     g.setErrorSink([](const std::string&) {});
     startGame(g, "LevelSelection");
-    for (int i = 0; i < 10; ++i) g.frame(1.0f / 60.0f);
+    for (int i = 0; i < 10; ++i)
+        g.frame(1.0f / 60.0f);
     auto t0 = Clock::now();
     for (auto _ : state) {
         g.input().beginFrame();
@@ -316,7 +398,7 @@ void BM_SelectionFrame(benchmark::State& state) {
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     state.counters["selection_frame_ms"] = ms / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SelectionFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectionFrame)->Unit(benchmark::kMicrosecond)->Apply(alsoMinimum);
 
 void BM_SceneFrameDrawn(benchmark::State& state, const char* scene) {
     Worst w;
@@ -330,16 +412,24 @@ void BM_SceneFrameDrawn(benchmark::State& state, const char* scene) {
         for (int i = 0; i < 180; ++i) {
             g.input().beginFrame();
             g.frame(1.0f / 60.0f);
-            if (i == 0) first = std::max(first, drawer.last);
-            else w.add(drawer);
+            if (i == 0)
+                first = std::max(first, drawer.last);
+            else
+                w.add(drawer);
         }
         g.setDrawer(nullptr);
     }
     w.report(state, first);
 }
-BENCHMARK_CAPTURE(BM_SceneFrameDrawn, LevelSelection, "LevelSelection")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_SceneFrameDrawn, LevelSelection, "LevelSelection")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Apply(alsoMinimum);
 BENCHMARK_CAPTURE(BM_SceneFrameDrawn, MainMenu, "MainMenu")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_SceneFrameDrawn, level_265, "265")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_SceneFrameDrawn, level_265, "265")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Apply(alsoMinimum);
 
 // A whole fresh start as the solver makes one: the game, its build list, the menus' single-instance
 // objects, the level and its first frame.
@@ -360,7 +450,12 @@ void BM_FreshStart(benchmark::State& state) {
     }
     state.counters["fresh_start_ms"] = total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FreshStart)->ArgName("level")->Arg(1)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshStart)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(150)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(alsoMinimum);
 
 } // namespace
 } // namespace pf

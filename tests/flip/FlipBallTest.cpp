@@ -163,7 +163,8 @@ TEST_P(Bumps, ABumpMutesTheNextOnesForAWhile) {
         o.setTag(tag);
         Collision2D c;
         c.gameObject = &o;
-        c.contacts = {g.ball().position().xy()};
+        const Vec2 at = g.ball().position().xy();
+        c.contacts = {&at, 1};
         g.script().onCollisionEnter(c);
     };
     auto sounds = [&] { return g.played("hit") + g.played("bounce") + g.played("free_ball"); };

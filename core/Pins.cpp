@@ -29,12 +29,7 @@ void Pins::start() {
 }
 
 void Pins::update() {
-    if (sr->color == Color::red() && checkGm) {
-        checkGm = false;
-        teleport = false;
-        cancelInvoke("Teleport");
-        gm->MinusPins();
-    }
+    if (sr->color == Color::red() && checkGm) countDown();
     if (sr->color == Color::red()) {
         dead = true;
         FadeAway();
@@ -48,12 +43,9 @@ Routine Pins::FadeAway() {
 }
 
 void Pins::onCollisionEnter(const Collision2D& c) {
-    // Both rules run: a ball hitting hard enough knocks the pin twice in one notice.
-    if (c.collider && c.collider->gameObject().compareTag(vocab::kPlayer) && !dead) {
-        knock();
-        hitEffect(c);
-    }
-    if (c.relativeVelocity.magnitude() >= minForce && !dead) {
+    // The ball knocks at any speed, anything else only hard enough; one hit effect per contact.
+    bool byBall = c.collider && c.collider->gameObject().compareTag(vocab::kPlayer);
+    if ((byBall || c.relativeVelocity.magnitude() >= minForce) && !dead) {
         knock();
         hitEffect(c);
     }
@@ -61,6 +53,24 @@ void Pins::onCollisionEnter(const Collision2D& c) {
 
 void Pins::onTriggerEnter(Collider2D& other) {
     if (other.gameObject().name() == vocab::kDown && !dead) ColorChange();
+}
+
+void Pins::onTriggerExit(Collider2D& other) {
+    // Out of the play area: the pin can no longer be knocked, so it no longer stands in the way.
+    if (other.gameObject().compareTag(vocab::kOutside) && other.isActiveAndEnabled() && !gameObject().pendingDestroy())
+        if (auto* own = gameObject().getComponent<Collider2D>(); own && own->isActiveAndEnabled()) countDown();
+}
+
+void Pins::onDestroy() {
+    if (checkGm && started()) countDown();
+}
+
+void Pins::countDown() {
+    if (!checkGm) return;
+    checkGm = false;
+    teleport = false;
+    cancelInvoke("Teleport");
+    if (GameManagerNew* level = gm.get()) level->MinusPins();
 }
 
 void Pins::hitEffect(const Collision2D& c) {

@@ -38,6 +38,8 @@ public:
     void update() override;
     void onCollisionEnter(const Collision2D& c) override;
     void onTriggerEnter(Collider2D& other) override;
+    void onTriggerExit(Collider2D& other) override;
+    void onDestroy() override;
 
     void ColorChange();
     /// Knocks a hanging pin loose from its holder.
@@ -48,6 +50,9 @@ public:
     void ParentMoving();
 
 private:
+    /// Off the pin count, once: knocked down, or gone from play some other way (past the boundary,
+    /// destroyed by a beam).
+    void countDown();
     void knock();
     void hitEffect(const Collision2D& c);
 };

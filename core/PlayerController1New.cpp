@@ -45,10 +45,15 @@ void PlayerController1New::update() {
         rb->movePosition(target);
         // Measured from the pointer, not from the ball held back at the edge of the reach.
         minStretchAchieved = distance(p, midPos) > minStretch;
-        patch->getComponent<Rigidbody2D>()->movePosition(rb->position());
+        patch->requireComponent<Rigidbody2D>().movePosition(rb->position());
     }
 
     if (!inBubble && newBallCheck) {
+        watchTime += game().deltaTime();
+        if (watchTime >= maxWatchTime) {
+            spendNow("BallTimedOut");
+            return;
+        }
         float s = rb->velocity().magnitude();
         if (s < minVelocity && checkingVel) {
             checkingVel = false;
@@ -60,6 +65,7 @@ void PlayerController1New::update() {
 }
 
 void PlayerController1New::onPointerDown() {
+    if (spent) return;
     isPressed = true;
     rb->setBodyType(BodyType::Kinematic);
     spring->setEnabled(false);
@@ -68,6 +74,7 @@ void PlayerController1New::onPointerDown() {
 }
 
 void PlayerController1New::onPointerUp() {
+    if (spent) return;
     rb->setBodyType(BodyType::Dynamic);
     isPressed = false;
     setPatchSpring(true);
@@ -85,17 +92,27 @@ void PlayerController1New::onPointerUp() {
 Routine PlayerController1New::Release() {
     gameObject().setLayer(kIgnorePointerLayer);
     co_await wait(releaseTime);
+    if (spent) co_return;
     spring->setEnabled(false);
     newBallCheck = true;
+    watchTime = 0;
     co_await wait(0.5f);
-    setPatchCollider(true);
+    if (!spent) setPatchCollider(true);
 }
 
 Routine PlayerController1New::BallCheck() {
     if (!outside) co_await wait(ballCheckDelay);
     if (checkingVel && !outside) co_return;
+    // A rest check still waiting when the ball left the area (or the other way round) finds it spent.
+    if (spent) co_return;
+    spent = true;
     newBallCheck = false;
     outside = false;
+    // Whatever spent the ball, the pouch stays out of the way until the next shot is well away.
+    setPatchCollider(false);
+    letGo();
+    // Once the level is cleared the stars are taken; a later spend no longer changes the count.
+    const int deduct = gm->countsBalls() ? 1 : 0;
     if (gm->noOfBalls > 1) {
         gameObject().setLayer(0);
         GameObject* next = game().instantiate(*ball, Vec3(initialPos, 0), Vec3{});
@@ -105,13 +122,13 @@ Routine PlayerController1New::BallCheck() {
         if (auto* t = next->getComponent<TrailRenderer>()) t->setEnabled(false);
         next->setLocalScale(gameObject().localScale());
         game().destroy(*this);
-        gm->noOfBalls -= 1;
+        gm->noOfBalls -= deduct;
         if (ButtonCanvas* hud = buttonCanvas.get()) hud->ShowPlayerInfo();
         game().log().write("BallsDeducting");
         game().destroy(gameObject());
         game().log().write("BallDestroyed");
     } else {
-        gm->noOfBalls -= 1;
+        gm->noOfBalls -= deduct;
         game().log().write("BallOver");
         game().destroy(gameObject(), 1.0f);
     }
@@ -119,7 +136,7 @@ Routine PlayerController1New::BallCheck() {
 
 void PlayerController1New::onTriggerEnter(Collider2D& other) {
     GameObject& o = other.gameObject();
-    if (o.name() == vocab::kPatch && freeBallCheck && !inBubble) {
+    if (o.name() == vocab::kPatch && freeBallCheck && !inBubble && !spent) {
         // Fell back into the pouch: the ball is given back.
         gameObject().setLayer(0);
         trajectory->InstantiateTrajectoryPoints();
@@ -151,6 +168,7 @@ void PlayerController1New::onCollisionStay(const Collision2D& c) {
 }
 
 void PlayerController1New::spendNow(const char* logLine) {
+    if (spent) return;
     gameObject().setLayer(0);
     outside = true;
     BallCheck();
@@ -158,8 +176,20 @@ void PlayerController1New::spendNow(const char* logLine) {
     game().log().write(logLine);
 }
 
-void PlayerController1New::setPatchCollider(bool on) { patch->getComponent<BoxCollider2D>()->setEnabled(on); }
-void PlayerController1New::setPatchSpring(bool on) { patch->getComponent<SpringJoint2D>()->setEnabled(on); }
+void PlayerController1New::letGo() {
+    if (!isPressed) return;
+    isPressed = false;
+    minStretchAchieved = false;
+    rb->setBodyType(BodyType::Dynamic);
+    setPatchSpring(true);
+    if (TrajectoryNew2* t = trajectory.get()) {
+        t->isPressed = false;
+        t->deleteTrajectoryPoints();
+    }
+}
+
+void PlayerController1New::setPatchCollider(bool on) { patch->requireComponent<BoxCollider2D>().setEnabled(on); }
+void PlayerController1New::setPatchSpring(bool on) { patch->requireComponent<SpringJoint2D>().setEnabled(on); }
 
 void PlayerController1New::play(const SoundRef& clip) {
     aS->clip = clip;

@@ -48,6 +48,13 @@ public:
     SoundRef stretch;
     SoundRef release;
     int magnet = 0;
+    /// Longest rest watch, seconds of game time outside bubbles: a ball that never settles (caught on a
+    /// moving part, or never fast enough to be seen slowing down) is spent after it.
+    float maxWatchTime = 10;
+    /// Game time the current rest watch has run.
+    float watchTime = 0;
+    /// The ball has been spent; nothing spends it again or gives it back.
+    bool spent = false;
 
     void start() override;
     void update() override;
@@ -60,10 +67,13 @@ public:
     Routine Release();
     /// Spends the ball unless it moved again meanwhile: the next ball, or the end of the balls.
     Routine BallCheck();
+    /// Out of play at once (left the area, met a laser, stuck to a magnet, floated off the screen in a
+    /// bubble); `logLine` says why. Nothing happens to a ball already spent.
+    void spendNow(const char* logLine);
 
 private:
-    /// Out of play at once (left the area, met a laser, stuck to a magnet).
-    void spendNow(const char* logLine);
+    /// A ball spent while the pointer holds it: it drops, and the pouch springs back to rest.
+    void letGo();
     void setPatchCollider(bool on);
     void setPatchSpring(bool on);
     void play(const SoundRef& clip);

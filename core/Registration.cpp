@@ -27,6 +27,7 @@ void registerCoreBehaviours(Registry& r) {
         .field("noOfPins", &GameManagerNew::noOfPins)
         .field("confetti", &GameManagerNew::confetti)
         .field("mainMenu", &GameManagerNew::mainMenu)
+        .field("settleTime", &GameManagerNew::settleTime)
         .op("CheckStatus", &GameManagerNew::CheckStatus)
         .op("AddPins", &GameManagerNew::AddPins)
         .op("MinusPins", &GameManagerNew::MinusPins);
@@ -44,13 +45,16 @@ void registerCoreBehaviours(Registry& r) {
         .field("lr2", &PlayerController1New::lr2)
         .field("patch", &PlayerController1New::patch)
         .field("stretch", &PlayerController1New::stretch)
-        .field("release", &PlayerController1New::release);
+        .field("release", &PlayerController1New::release)
+        .field("maxWatchTime", &PlayerController1New::maxWatchTime);
 
     r.add<TrajectoryNew2>("TrajectoryNew2")
         .field("maxStretch", &TrajectoryNew2::maxStretch)
         .field("TrajectoryPointTemplate", &TrajectoryNew2::TrajectoryPointTemplate)
         .field("power", &TrajectoryNew2::power)
         .field("numOfTrajectoryPoints", &TrajectoryNew2::numOfTrajectoryPoints)
+        .field("endAlpha", &TrajectoryNew2::endAlpha)
+        .field("endScale", &TrajectoryNew2::endScale)
         .op("InstantiateTrajectoryPoints", &TrajectoryNew2::InstantiateTrajectoryPoints);
 
     r.add<Pins>("Pins")

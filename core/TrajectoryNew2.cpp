@@ -6,6 +6,7 @@
 #include "engine/Game.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace pf {
 
@@ -22,6 +23,9 @@ void TrajectoryNew2::InstantiateTrajectoryPoints() {
     for (int i = 0; i < numOfTrajectoryPoints; ++i) {
         GameObject* dot = game().instantiate(TrajectoryPointTemplate);
         dot->setActive(false);
+        const float along = numOfTrajectoryPoints > 1 ? static_cast<float>(i) / static_cast<float>(numOfTrajectoryPoints - 1) : 0;
+        dot->setLocalScale(dot->localScale() * (1 + (endScale - 1) * along));
+        if (auto* sprite = dot->getComponent<SpriteRenderer>()) sprite->color.a *= 1 + (endAlpha - 1) * along;
         trajectoryPoints.insert(trajectoryPoints.begin() + i, Ref<GameObject>(dot));
         dot->setParent(&gameObject(), true);
     }
@@ -33,8 +37,7 @@ void TrajectoryNew2::update() {
     Vec2 offset = initialPos - p;
     if (distance(p, initialPos) > maxStretch) offset = offset.normalized() * maxStretch;
     desiredPos = initialPos + offset;
-    auto* rb = gameObject().getComponent<Rigidbody2D>();
-    Vec2 v = GetForceFrom(initialPos, desiredPos) / rb->mass();
+    Vec2 v = GetForceFrom(initialPos, desiredPos) / gameObject().requireComponent<Rigidbody2D>().mass();
     setTrajectoryPoints(gameObject().position().xy(), v);
 }
 
@@ -52,6 +55,12 @@ void TrajectoryNew2::setTrajectoryPoints(Vec2 start, Vec2 v) {
     }
 }
 
+void TrajectoryNew2::onPointerDown() {
+    // A spent ball (the last one lives on for a moment) is not aimed any more.
+    if (PlayerController1New* p = pc.get(); p && p->spent) return;
+    isPressed = true;
+}
+
 void TrajectoryNew2::onPointerUp() {
     isPressed = false;
     deleteTrajectoryPoints();
@@ -60,9 +69,9 @@ void TrajectoryNew2::onPointerUp() {
 }
 
 void TrajectoryNew2::throwBall() {
-    auto* rb = gameObject().getComponent<Rigidbody2D>();
-    rb->setGravityScale(1);
-    rb->addImpulse(GetForceFrom(initialPos, desiredPos));
+    auto& rb = gameObject().requireComponent<Rigidbody2D>();
+    rb.setGravityScale(1);
+    rb.addImpulse(GetForceFrom(initialPos, desiredPos));
     isBallThrown = true;
     deleteTrajectoryPoints();
 }

@@ -18,6 +18,10 @@ public:
     bool isBallThrown = false;
     float power = 15;
     int numOfTrajectoryPoints = 10;
+    /// The dots' look along the path: the last dot is drawn at this share of the template's opacity
+    /// and size, the ones between in proportion (1 and 1: all alike).
+    float endAlpha = 1;
+    float endScale = 1;
     std::vector<Ref<GameObject>> trajectoryPoints;
     Vec2 desiredPos{};
     Ref<PlayerController1New> pc;
@@ -25,7 +29,7 @@ public:
 
     void start() override;
     void update() override;
-    void onPointerDown() override { isPressed = true; }
+    void onPointerDown() override;
     void onPointerUp() override;
 
     /// A fresh, hidden set of dots.

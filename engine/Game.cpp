@@ -374,6 +374,7 @@ void Game::frame(float dt) {
     if (platform_) platform_->frameStarted(time_.unscaledTime);
 
     runFixedSteps();
+    runStarts(); // a frame without a physics step: a press still meets started behaviours
     deliverPointer();
     runStarts();
     forEachBehaviour(moment::kUpdate, [&](Behaviour& b) { guarded("update", [&] { b.update(); }); });
@@ -419,6 +420,9 @@ void Game::runFixedSteps() {
         time_.deltaTime = time_.fixedDeltaTime;
         forEachBehaviour(moment::kFixedUpdate, [&](Behaviour& b) { guarded("fixedUpdate", [&] { b.fixedUpdate(); }); });
         physics_->step(time_.fixedDeltaTime);
+        // Notices go to started behaviours only; one that became active since the last frame starts
+        // before it hears of its first contacts.
+        runStarts();
         physics_->deliverNotices();
         time_.deltaTime = saved;
         time_.inFixedStep = false;
@@ -441,7 +445,7 @@ void Game::deliverPointer() {
         GameObject* o = pressedObject_.get();
         if (!o || !o->activeInHierarchy()) return;
         for (size_t i = 0; i < o->components_.size(); ++i)
-            if (auto* b = o->components_[i]->asBehaviour(); b && b->isActiveAndEnabled())
+            if (auto* b = o->components_[i]->asBehaviour(); b && b->started_ && b->isActiveAndEnabled())
                 guarded(down ? "onPointerDown" : "onPointerUp", [&] { down ? b->onPointerDown() : b->onPointerUp(); });
     };
     if (input_.pointerPressedThisFrame()) {

@@ -138,6 +138,16 @@ InputScript InputScript::load(const std::string& path) {
     }
 }
 
+void InputScriptPlayer::add(const InputScript& more) {
+    auto& ev = script_.events_;
+    double last = ev.empty() ? 0.0 : ev.back().time;
+    for (const InputEvent& e : more.events()) {
+        if (e.time < last) throw InputScriptError(fmt::format("input: an added event at {} comes before {}", e.time, last));
+        ev.push_back(e);
+        last = e.time;
+    }
+}
+
 void InputScriptPlayer::apply(Game& game, double now) {
     Input& input = game.input();
     input.beginFrame();

@@ -32,6 +32,7 @@ public:
     [[nodiscard]] const std::vector<InputEvent>& events() const { return events_; }
 
 private:
+    friend class InputScriptPlayer;
     std::vector<InputEvent> events_;
 };
 
@@ -42,6 +43,9 @@ public:
     explicit InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
     /// Applies the events due at unscaled time `now`; call before each frame.
     void apply(Game& game, double now);
+    /// Adds events decided while the script plays (a tap at a moment seen in the game); they must not
+    /// come before the events already given.
+    void add(const InputScript& more);
     [[nodiscard]] bool finished() const { return next_ >= script_.events().size(); }
 
 private:

@@ -67,6 +67,7 @@ void ButtonCanvas::Fail() {
     losePanel->setActive(true);
     if (GameManagerNew* level = gm.get(); level && level->gameOver) {
         if (UIText* title = loseTitle.get()) title->text = bombTitle;
+        if (UIText* line = loseText.get()) line->text = bombSlogan;
         if (UIImage* icon = loseIcon.get(); icon && bombPicture) icon->picture = bombPicture;
     }
 }

@@ -32,7 +32,8 @@ public:
     /// balls ran out (as authored).
     Ref<UIText> loseTitle;
     Ref<UIImage> loseIcon;
-    std::string bombTitle = "A BOMB WENT OFF";
+    std::string bombTitle = "BOOM!";
+    std::string bombSlogan = "A bomb went off";
     PictureRef bombPicture;
     Ref<GameManagerNew> gm;
 

@@ -57,6 +57,7 @@ void registerFlowBehaviours(Registry& r) {
         .field("loseTitle", &ButtonCanvas::loseTitle)
         .field("loseIcon", &ButtonCanvas::loseIcon)
         .field("bombTitle", &ButtonCanvas::bombTitle)
+        .field("bombSlogan", &ButtonCanvas::bombSlogan)
         .field("bombPicture", &ButtonCanvas::bombPicture)
         .op("Win", &ButtonCanvas::Win)
         .op("Fail", &ButtonCanvas::Fail)

@@ -1,7 +1,10 @@
 #include "mechanisms/Bubble.h"
 
+#include <cmath>
+
 #include "core/PlayerController1New.h"
 #include "core/Vocabulary.h"
+#include "engine/Camera.h"
 #include "engine/Game.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -11,6 +14,26 @@ namespace pf {
 
 void Bubble::start() {
     aS = gameObject().getComponent<AudioSource>();
+}
+
+void Bubble::update() {
+    Rigidbody2D* rb = otherRb.get();
+    if (!rb || !offScreen()) return;
+    if (auto* pc = rb->gameObject().getComponent<PlayerController1New>(); pc && pc->inBubble) {
+        pc->inBubble = false;
+        pc->spendNow("Outside");
+    }
+    game().destroy(gameObject());
+}
+
+bool Bubble::offScreen() {
+    Camera* cam = game().mainCamera();
+    if (!cam) return false;
+    Vec2 c = cam->gameObject().position().xy();
+    Vec2 p = gameObject().position().xy();
+    float r = 0;
+    if (auto* circle = gameObject().getComponent<CircleCollider2D>()) r = circle->radius() * gameObject().lossyScale().x;
+    return std::abs(p.x - c.x) > cam->halfWidth() + r || std::abs(p.y - c.y) > cam->orthographicSize + r;
 }
 
 void Bubble::onTriggerEnter(Collider2D& other) {

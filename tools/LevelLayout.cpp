@@ -23,6 +23,8 @@ constexpr double kShelfMargin = 0.25;
 // Where shelves may go: right of the slingshot's lane. The shapes below keep every tin under the HUD's
 // info panel (tops below y = 3.2).
 constexpr double kMinX = -0.55, kMaxX = 2.65;
+// Where every level has its slingshot.
+constexpr double kSlingshotX = -1.2, kSlingshotY = -2.6;
 
 class Dice {
 public:
@@ -165,7 +167,7 @@ std::string sceneJson(const LevelLayout& l) {
                                                     {"noOfBalls", l.balls},
                                                     {"popupDelay", 2},
                                                     {"confetti", "confetti"}}})}});
-    objects.push_back({{"template", "slingshot"}, {"position", {-1.7, -2.6}}});
+    objects.push_back({{"template", "slingshot"}, {"position", {kSlingshotX, kSlingshotY}}});
     for (auto& s : l.shelves)
         objects.push_back({{"template", "shelf"},
                            {"position", {s.x, s.y}},

@@ -11,8 +11,10 @@
 
 #include "app/LevelPlay.h"
 #include "app/Startup.h"
+#include "core/FingerArea.h"
 #include "core/GameManagerNew.h"
 #include "core/PlayerController1New.h"
+#include "core/TrajectoryNew2.h"
 #include "core/Vocabulary.h"
 #include "engine/AssetCache.h"
 #include "engine/Camera.h"
@@ -173,11 +175,7 @@ Trial play(const Registry& r, const SolverOptions& o, const std::vector<Shot>& s
 
 } // namespace
 
-bool pullEndsOnScreen(Vec2 from, Vec2 pull) {
-    constexpr float kHalfHeight = 5, kHalfWidth = kHalfHeight * 9 / 16, kRoom = 0.06f;
-    Vec2 end = from + pull;
-    return std::abs(end.x) <= kHalfWidth - kRoom && std::abs(end.y) <= kHalfHeight - kRoom;
-}
+bool pullEndsOnScreen(Vec2 from, Vec2 pull) { return fingerArea().contains(from + pull); }
 
 Solution solveLevel(const Registry& r, const SolverOptions& options) {
     SolverOptions o = options;
@@ -185,8 +183,13 @@ Solution solveLevel(const Registry& r, const SolverOptions& options) {
     Solution sol;
     // Where the first ball waits, and where the camera looks (pulls are judged on the screen).
     Vec2 from{}, camera{};
-    // The earlier slingshot flings with its spring from where the ball is held, at most its reach away.
-    std::vector<float> lengths = {0.9f, 1.2f, 1.5f, 1.8f, 2.1f, 2.4f, 2.7f, 3.0f};
+    // Pull lengths: shares of the slingshot's reach, which is also its launch cap (past it only the aim
+    // gets finer); the earlier slingshot flings with its spring from where the ball is held, at most its
+    // reach away.
+    std::vector<float> lengths;
+    for (float share : {0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.2f, 1.45f, 1.7f}) lengths.push_back(share * 1.3f);
+    // The longest pull in each direction is looked for between these.
+    float shortest = 0.6f * 1.3f, longest = 1.7f * 1.3f;
     {
         auto g = freshGame(r, o);
         for (int i = 0; i < 60; ++i) {
@@ -201,6 +204,12 @@ Solution solveLevel(const Registry& r, const SolverOptions& options) {
             lengths.clear();
             for (int i = 1; i <= 8; ++i)
                 lengths.push_back(early->minStretch + (early->maxStretch - early->minStretch) * static_cast<float>(i) / 8);
+            shortest = 0.9f;
+            longest = 3.0f;
+        } else if (auto* t = b->getComponent<TrajectoryNew2>()) {
+            for (float& l : lengths) l *= t->maxStretch / 1.3f;
+            shortest = lengths.front();
+            longest = lengths.back();
         }
     }
     bool taps = false;
@@ -218,7 +227,7 @@ Solution solveLevel(const Registry& r, const SolverOptions& options) {
         for (int i = 1; i <= 14; ++i) tapDelays.push_back(0.2 * i);
     std::vector<Candidate> cands;
     for (double tap : tapDelays)
-        for (int a = -10; a <= 85; a += 5)
+        for (int a = kAimFrom; a <= kAimTo; a += 5)
             for (float len : lengths) {
                 float rad = static_cast<float>(a) * kDeg2Rad;
                 cands.push_back({{-std::cos(rad) * len, -std::sin(rad) * len}, tap});
@@ -263,11 +272,11 @@ Solution solveLevel(const Registry& r, const SolverOptions& options) {
         if (o.allowPull) {
             // A finger pulling as far as the screen lets it: the longest allowed pull in each direction.
             for (double tap : tapDelays)
-                for (int a = -10; a <= 85; a += 5) {
+                for (int a = kAimFrom; a <= kAimTo; a += 5) {
                     float rad = static_cast<float>(a) * kDeg2Rad;
                     Vec2 dir{-std::cos(rad), -std::sin(rad)};
-                    if (allowed(from, dir * 3.0f) || !allowed(from, dir * 0.9f)) continue;
-                    float lo = 0.9f, hi = 3.0f;
+                    if (allowed(from, dir * longest) || !allowed(from, dir * shortest)) continue;
+                    float lo = shortest, hi = longest;
                     for (int i = 0; i < 20; ++i) (allowed(from, dir * ((lo + hi) / 2)) ? lo : hi) = (lo + hi) / 2;
                     usable.push_back({dir * (lo * 0.995f), tap});
                 }

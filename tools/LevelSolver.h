@@ -33,8 +33,13 @@ struct Solution {
     double seconds = 0;
 };
 
-/// Whether a pull from `from` ends on a 9:16 screen around the level's camera (at the origin, 5 units
-/// up and down), with a little room at the edges.
+/// The directions a level is played in: shots from this many degrees below the horizon (a pull up and
+/// to the left) to this many above it (a pull nearly straight down), to the right.
+inline constexpr int kAimFrom = -10;
+inline constexpr int kAimTo = 85;
+
+/// Whether a pull from `from` ends where a finger can end it: on the screen, above the banner ad
+/// (fingerArea()).
 bool pullEndsOnScreen(Vec2 from, Vec2 pull);
 
 /// Finds a sequence of slingshot shots that wins a level: shot by shot, the pull (direction and length)

@@ -47,7 +47,7 @@ template <class F> void forBehaviours(Game& game, Collider2D& c, uint32_t moment
         if (!o || !o->activeInHierarchy()) continue;
         const auto& comps = o->components();
         for (size_t i = 0; i < comps.size(); ++i)
-            if (auto* b = comps[i]->asBehaviour(); b && b->hasMoment(moment) && b->isActiveAndEnabled())
+            if (auto* b = comps[i]->asBehaviour(); b && b->started() && b->hasMoment(moment) && b->isActiveAndEnabled())
                 f(*b);
     }
 }

@@ -30,7 +30,7 @@ class ContactBook final : public b2ContactListener {
     /// After a world step: trigger overlaps Box2D leaves out (a kinematic body against a static or
     /// kinematic one), contact points, then this step's notices.
     void afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies);
-    /// Hands the queued notices to the behaviours of both sides.
+    /// Hands the queued notices to the started behaviours of both sides.
     void deliver();
     /// The collider is going away for good: the other side of each of its contacts is told at once.
     void colliderGone(const Collider2D& c);

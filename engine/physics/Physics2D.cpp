@@ -86,6 +86,21 @@ class CircleQuery final : public b2QueryCallback {
     }
 };
 
+/// Wakes the sleeping bodies that a trigger's fixture overlaps. Box2D updates no contact between a
+/// sleeping body and a static one, so a trigger made, switched on or moved over a resting body would
+/// otherwise never see it (nor push it, for a force zone).
+class WakeQuery final : public b2QueryCallback {
+  public:
+    b2Fixture* self = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+        b2Body* b = f->GetBody();
+        if (b == self->GetBody() || b->GetType() != b2_dynamicBody || b->IsAwake()) return true;
+        if (b2TestOverlap(self->GetShape(), 0, f->GetShape(), 0, self->GetBody()->GetTransform(), b->GetTransform()))
+            b->SetAwake(true);
+        return true;
+    }
+};
+
 class RayQuery final : public b2RayCastCallback {
   public:
     bool all = false;
@@ -207,6 +222,8 @@ struct Physics2D::Impl {
         float a = objectAngle(o);
         rb.body_->SetTransform(toB2(p), a * kDeg2Rad);
         if (rb.body_->GetType() != b2_staticBody) rb.body_->SetAwake(true);
+        else
+            for (Collider2D* c : rb.colliders_) wakeUnder(*c);
         rb.writtenPosition_ = p;
         rb.writtenAngle_ = a;
         rb.serial_ = o.transformSerial();
@@ -257,6 +274,16 @@ struct Physics2D::Impl {
         c.serial_ = o.transformSerial();
         makeFixtures(c);
         if (rb) applyMass(*rb);
+        wakeUnder(c);
+    }
+
+    void wakeUnder(const Collider2D& c) {
+        if (!c.isTrigger_ || !c.carrier_ || !c.carrier_->IsEnabled()) return;
+        WakeQuery q;
+        for (b2Fixture* f : c.fixtures_) {
+            q.self = f;
+            world.QueryAABB(&q, f->GetAABB(0));
+        }
     }
 
     void makeFixtures(Collider2D& c) {
@@ -306,6 +333,7 @@ struct Physics2D::Impl {
         c.frame_ = shapeFrame(o, c.rigidbody_ ? c.rigidbody_->gameObject() : o);
         makeFixtures(c);
         if (c.rigidbody_) applyMass(*c.rigidbody_);
+        wakeUnder(c);
     }
 
     // ---- joints ----
@@ -373,8 +401,10 @@ struct Physics2D::Impl {
                 c->serial_ = s;
                 if (!shapeFrame(o, c->rigidbody_ ? c->rigidbody_->gameObject() : o).near(c->frame_))
                     remake(*c);
-                if (c->ownBody_)
+                if (c->ownBody_) {
                     c->ownBody_->SetTransform(toB2(o.position().xy()), objectAngle(o) * kDeg2Rad);
+                    wakeUnder(*c);
+                }
             }
         if (jointsPending) {
             jointsPending = false;

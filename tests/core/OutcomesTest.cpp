@@ -92,7 +92,9 @@ TEST_P(Outcomes, OneOutcomeOnePanelAndTheLosePanelSaysWhy) {
     EXPECT_EQ(hud.losePanel->activeSelf(), k.lost);
     if (k.lost) {
         EXPECT_EQ(hud.loseTitle->text, k.loseTitle);
-        EXPECT_EQ(hud.loseIcon->picture.name == "bomb", std::string(k.loseTitle) != "OUT OF BALLS");
+        const bool bomb = std::string(k.loseTitle) != "OUT OF BALLS";
+        EXPECT_EQ(hud.loseIcon->picture.name == "bomb", bomb);
+        EXPECT_EQ(hud.loseText->text == "A bomb went off", bomb) << "the line under the title says so too";
     }
     if (k.won) {
         EXPECT_EQ(l.g->settings().getInt("6"), 1) << "recorded as passed";
@@ -104,14 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OutcomeCase{"OutOfBallsWithEveryPinAtRestLosesOnTime", 0, [](Level&) {}, false, true, 3.0, "OUT OF BALLS"},
         OutcomeCase{"ABombLosesAndSaysSo", 3, [](Level& l) { l.setOffABomb(); }, false, true, 2.0,
-                    "A BOMB WENT OFF"},
+                    "BOOM!"},
         OutcomeCase{"ABombBetweenTheClearAndTheWinPanelStillLoses", 3,
                     [](Level& l) {
                         l.knockAllBut(0);
                         runSeconds(*l.g, 1.5);
                         l.setOffABomb();
                     },
-                    false, true, -1, "A BOMB WENT OFF"},
+                    false, true, -1, "BOOM!"},
         OutcomeCase{"ABombAfterTheWinPanelDecidesNothing", 3,
                     [](Level& l) {
                         l.knockAllBut(0);
@@ -151,6 +153,19 @@ TEST(Outcomes, ALosePanelLeftUpKeepsTheLogAndTheAdJournalBounded) {
     EXPECT_EQ(l.g->ads().calls().size(), AdSdk::kCallCapacity);
     EXPECT_EQ(l.g->ads().calls().back().op, "InterstitialAd.load");
     EXPECT_LE(l.g->ads().pendingEvents(), 4u) << "a replaced request leaves nothing behind";
+}
+
+TEST(Outcomes, AfterTheClearASpentBallNoLongerChangesTheCount) {
+    Level l;
+    runFrames(*l.g, 2);
+    l.knockAllBut(0);
+    for (int i = 0; i < 180 && !l.gm().stop; ++i) runFrames(*l.g, 1);
+    ASSERT_TRUE(l.gm().stop) << "cleared";
+    auto* ball = l.g->findWithTag(vocab::kPlayer)->getComponent<Rigidbody2D>();
+    ball->setPosition({20, 20}); // out of the play area: spent
+    runSeconds(*l.g, 3);
+    EXPECT_EQ(l.gm().noOfBalls, 3) << "the count matches the three stars";
+    EXPECT_EQ(l.g->settings().getInt(vocab::kStars), 3);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "core/PinHolder.h"
 #include "core/Pins.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -45,6 +47,42 @@ TEST_F(PinsScene, APinKnockedSeveralTimesBeforeTheNextFrameIsCountedDownOnce) {
     EXPECT_EQ(gm->noOfPins, 2);
     EXPECT_TRUE(pin->dead);
 }
+
+struct ContactCase {
+    const char* name;
+    const char* by;
+    float speed;
+    bool knocked;
+};
+
+class PinHits : public PinsScene, public ::testing::WithParamInterface<ContactCase> {};
+
+TEST_P(PinHits, OneContactGivesAtMostOneEffectAndOneSound) {
+    const ContactCase& k = GetParam();
+    game->audio().clearPlayed();
+    auto* pin = game->find("Standing Pin")->getComponent<Pins>();
+    GameObject* by = game->find(k.by);
+    Collision2D c;
+    c.collider = by->getComponent<Collider2D>();
+    c.gameObject = by;
+    c.relativeVelocity = {k.speed, 0};
+    const Vec2 at[] = {pin->gameObject().position().xy()};
+    c.contacts = at;
+    pin->onCollisionEnter(c);
+    runFrames(*game, 1);
+    EXPECT_EQ(pin->dead, k.knocked);
+    EXPECT_EQ(count("Hit Effect"), k.knocked ? 1 : 0);
+    auto s = game->audio().played();
+    EXPECT_EQ(std::count(s.begin(), s.end(), "hit"), k.knocked ? 1 : 0);
+}
+
+// The pin template's minForce is 1.2.
+INSTANTIATE_TEST_SUITE_P(Table, PinHits,
+                         ::testing::Values(ContactCase{"TheBallSlowly", "Dropper", 0.1f, true},
+                                           ContactCase{"TheBallHard", "Dropper", 5.0f, true},
+                                           ContactCase{"AnythingHard", "Ground", 5.0f, true},
+                                           ContactCase{"AnythingSoftly", "Ground", 1.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PinsScene, APinFallingIntoDownTurnsRedWithoutEffectOrSound) {
     game->audio().clearPlayed();

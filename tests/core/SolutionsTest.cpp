@@ -9,6 +9,18 @@
 #include <nlohmann/json.hpp>
 
 #include "app/LevelPlay.h"
+#include "app/LevelPlay.h"
+#include "core/FingerArea.h"
+#include "core/PlayerController1New.h"
+#include "core/Vocabulary.h"
+#include "engine/Camera.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "mechanisms/LaserCollision.h"
+#include "mechanisms/MagnetSpriteChange.h"
+#include "mechanisms/MovingSpeed.h"
+#include "mechanisms/TriangleRotator.h"
 #include "app/Startup.h"
 #include "engine/audio/AudioSystem.h"
 #include "tests/TestGame.h"
@@ -60,7 +72,17 @@ TEST_P(Solutions, TheRecordedSolutionWinsTheLevelWithoutAnError) {
     ASSERT_TRUE(std::filesystem::is_regular_file(file))
         << "scene \"" << GetParam() << "\" has no solution " << file;
     Level l(GetParam());
-    LevelOutcome out = playLevel(*l.game, InputScript::load(file), 60);
+    const InputScript script = InputScript::load(file);
+    if (l.game->findObjectOfType<PlayerController1New>()) {
+        // A finger pulling the slingshot ball stays on the screen, above the banner.
+        Camera* cam = l.game->mainCamera();
+        const Vec2 view = cam ? cam->gameObject().position().xy() : Vec2{};
+        for (const InputEvent& e : script.events())
+            if (e.kind == InputEvent::Kind::Press || e.kind == InputEvent::Kind::Move) {
+                EXPECT_TRUE(fingerArea().contains(e.world - view)) << GetParam() << ": line " << e.line << " ends off the area";
+            }
+    }
+    LevelOutcome out = playLevel(*l.game, script, 60);
     EXPECT_TRUE(out.won) << GetParam() << ": " << out.pinsLeft << " pins left after " << out.seconds << " s";
     EXPECT_FALSE(out.lost);
     EXPECT_TRUE(l.errors.empty()) << GetParam() << ": " << l.errors.front();
@@ -111,12 +133,70 @@ TEST_P(FlipSolutions, TheTapOnTheBallAloneDoesNotPass) {
 INSTANTIATE_TEST_SUITE_P(Levels, FlipSolutions, ::testing::ValuesIn(flipLevelScenes()),
                          [](const auto& info) { return testName(info.param); });
 
-/// A level that teaches one mechanism: the behaviour it is built around, and a clip that the winning
-/// replay only plays by going through it ("" when using it makes no sound).
+/// Shot balls (not the one waiting on the slingshot).
+std::vector<GameObject*> flyingBalls(Game& g) {
+    std::vector<GameObject*> out;
+    for (GameObject* o : g.findAllWithTag(vocab::kPlayer))
+        if (auto* pc = o->getComponent<PlayerController1New>(); pc && pc->freeBallCheck) out.push_back(o);
+    return out;
+}
+
+/// A ball passes where a blinking beam shines, while it is dark.
+bool throughADarkBeam(Game& g) {
+    bool through = false;
+    g.forEachObject([&](GameObject& beam) {
+        if (through || !beam.getComponent<LaserCollision>() || beam.activeInHierarchy()) return;
+        auto* box = beam.getComponent<BoxCollider2D>();
+        for (GameObject* ball : flyingBalls(g)) {
+            Vec3 local = beam.inverseTransformPoint(ball->position());
+            float r = ball->getComponent<CircleCollider2D>()->radius();
+            through = through || (std::abs(local.x) <= box->size().x / 2 + r && std::abs(local.y) <= box->size().y / 2 + r);
+        }
+    });
+    return through;
+}
+
+/// A ball comes close enough for a magnet to light up (and pull it).
+bool pastALitMagnet(Game& g) {
+    for (MagnetSpriteChange* m : g.findObjectsOfType<MagnetSpriteChange>())
+        if (auto* sprite = m->gameObject().getComponentInParent<SpriteRenderer>(); sprite && sprite->picture == m->on)
+            return true;
+    return false;
+}
+
+/// A ball lands on a lift (and is carried or kicked by it).
+bool onALift(Game& g) {
+    for (MovingSpeed* lift : g.findObjectsOfType<MovingSpeed>()) {
+        GameObject& o = lift->gameObject();
+        auto* box = o.getComponent<BoxCollider2D>();
+        for (GameObject* ball : flyingBalls(g)) {
+            Vec3 local = o.inverseTransformPoint(ball->position());
+            float r = ball->getComponent<CircleCollider2D>()->radius() + 0.05f;
+            if (std::abs(local.x) <= box->size().x / 2 + r && std::abs(local.y) <= box->size().y / 2 + r) return true;
+        }
+    }
+    return false;
+}
+
+/// A ball crosses the circle a spinner sweeps.
+bool throughASpinner(Game& g) {
+    for (TriangleRotator* spinner : g.findObjectsOfType<TriangleRotator>()) {
+        GameObject& o = spinner->gameObject();
+        float reach = o.getComponent<BoxCollider2D>()->size().x / 2;
+        for (GameObject* ball : flyingBalls(g))
+            if (distance(ball->position().xy(), o.position().xy()) < reach) return true;
+    }
+    return false;
+}
+
+/// A level that teaches one mechanism: the behaviour it is built around, and what shows that the winning
+/// replay goes through it: a clip it plays ("" when using it makes no sound), or a look at the level in
+/// every frame.
 struct Teaching {
     const char* level;
     const char* mechanism;
     const char* heard;
+    bool (*through)(Game&) = nullptr;
 };
 
 class TeachingLevels : public ::testing::TestWithParam<Teaching> {};
@@ -139,8 +219,16 @@ TEST_P(TeachingLevels, TheWinningReplayGoesThroughTheMechanismCleanly) {
             EXPECT_TRUE(pullEndsOnScreen(e.world, Vec2{})) << "a finger could not follow the line " << e.line;
         }
     }
-    LevelOutcome out = playLevel(*g, script, 60);
-    EXPECT_TRUE(out.won);
+    InputScriptPlayer player(script);
+    bool won = false, through = !k.through;
+    for (int i = 0; i < 60 * 60 && !won; ++i) {
+        player.apply(*g, i / 60.0);
+        g->frame(1 / 60.0f);
+        won = g->log().contains("YouWin!");
+        through = through || k.through(*g);
+    }
+    EXPECT_TRUE(won);
+    EXPECT_TRUE(through) << "the winning shots never go through the " << k.mechanism;
     if (*k.heard) {
         auto played = g->audio().played();
         EXPECT_NE(std::find(played.begin(), played.end(), k.heard), played.end())
@@ -151,14 +239,14 @@ TEST_P(TeachingLevels, TheWinningReplayGoesThroughTheMechanismCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, TeachingLevels,
-    ::testing::Values(Teaching{"6", "Bomb", ""}, Teaching{"7", "Bubble", "pop"},
-                      Teaching{"8", "Cannon", "cannon"}, Teaching{"9", "Laser", ""},
-                      Teaching{"10", "MagnetSpriteChange", ""}, Teaching{"11", "Teleport", ""},
-                      Teaching{"12", "ButtonLvl4", "click"}, Teaching{"13", "Flipper", "flip"},
-                      Teaching{"14", "Bounce", "bounce"}, Teaching{"15", "ButtonLvl4", "click"},
-                      Teaching{"16", "MovingPlatform", ""}, Teaching{"17", "MovingSpeed", ""},
-                      Teaching{"18", "MovingPlatform1", ""}, Teaching{"19", "TriangleRotator", ""},
-                      Teaching{"20", "DistanceJointLineRender", ""}),
+    ::testing::Values(Teaching{"6", "Bomb", ""}, Teaching{"7", "Bubble", "pop"}, Teaching{"8", "Cannon", "cannon"},
+                      Teaching{"9", "Laser", "", throughADarkBeam},
+                      Teaching{"10", "MagnetSpriteChange", "", pastALitMagnet},
+                      Teaching{"11", "Teleport", ""}, Teaching{"12", "ButtonLvl4", "click"},
+                      Teaching{"13", "Flipper", "flip"}, Teaching{"14", "Bounce", "bounce"},
+                      Teaching{"15", "ButtonLvl4", "click"}, Teaching{"16", "MovingPlatform", ""},
+                      Teaching{"17", "MovingSpeed", "", onALift}, Teaching{"18", "MovingPlatform1", ""},
+                      Teaching{"19", "TriangleRotator", "", throughASpinner}, Teaching{"20", "DistanceJointLineRender", ""}),
     [](const auto& info) { return "Level" + std::string(info.param.level) + info.param.mechanism; });
 
 } // namespace

@@ -138,7 +138,7 @@ TEST(Guide, TheLastShotsPathStaysUntilTheNextShot) {
     EXPECT_EQ(trail.dots(), 0u);
     // A weak shot that leaves the pins standing, then a second one.
     InputScript two =
-        InputScript::parse("1.0 shot -1.7 -2.61 -1.0 0.3 0.3\n9.0 shot -1.7 -2.61 -0.9 -1.9 0.3\n");
+        InputScript::parse("1.0 shot -1.2 -2.61 -1.0 0.3 0.3\n9.0 shot -1.2 -2.61 -0.9 -1.9 0.3\n");
     InputScriptPlayer player(two);
     size_t afterFirst = 0, leastAfterSecond = SIZE_MAX;
     for (int f = 0; f < 60 * 12; ++f) {

@@ -149,17 +149,26 @@ TEST_F(Hazards, ACaughtBallFloatsUpSlowerAndIsNotCaughtTwice) {
     EXPECT_EQ(played("bubble_in"), 1);
 }
 
-TEST_F(Hazards, ACaughtBallLeavingThePlayAreaIsNeitherSpentNorDestroyed) {
-    throwBall({-1.5f, 0}, {6, 0});
-    runSeconds(*game, 4.0); // floats out through the top right
-    GameObject& b = ball();
+TEST_F(Hazards, ACaughtBallIsSparedWhileItsBubbleCanBeTappedAndSpentOnceItFloatsOffTheScreen) {
+    throwBall({-1.0f, 0}, {1.6f, 0}); // caught by Bubble A, then rising nearly straight up
+    Ref<GameObject> b = &ball();
+    auto* pc = b->getComponent<PlayerController1New>();
+    // Past the play area's top (4, and the bubble's radius) but still on the screen (5, and the radius):
+    // spared.
+    for (int i = 0; i < 600 && b->position().y < 4.7f; ++i) runFrames(*game, 1);
+    ASSERT_TRUE(pc->inBubble);
     EXPECT_TRUE(game->log().contains("Ball")) << "the boundary saw it go";
-    EXPECT_GT(b.position().y, 4.0f);
-    EXPECT_FALSE(b.pendingDestroy());
-    EXPECT_EQ(gm->noOfBalls, 3) << "not spent";
-    EXPECT_FALSE(game->log().contains("Outside"));
-    EXPECT_EQ(count("Bubble A"), 1) << "its bubble is spared too";
+    EXPECT_EQ(gm->noOfBalls, 3) << "not spent: the bubble can still be tapped";
+    EXPECT_EQ(count("Bubble A"), 1);
     EXPECT_EQ(played("out"), 0);
+    // Off the top of the screen: spent as if it had left the area, and its bubble goes.
+    for (int i = 0; i < 600 && gm->noOfBalls == 3; ++i) runFrames(*game, 1);
+    EXPECT_GT(b ? b->position().y : 6.0f, 5.3f);
+    EXPECT_EQ(gm->noOfBalls, 2);
+    EXPECT_EQ(game->log().count("Outside"), 1u);
+    runFrames(*game, 1);
+    EXPECT_EQ(count("Bubble A"), 0);
+    EXPECT_NE(&ball(), b.get()) << "the next ball waits";
 }
 
 TEST_F(Hazards, ATapBurstsTheBubbleAndTheBallFallsAtFullGravity) {
@@ -200,7 +209,7 @@ TEST_F(Hazards, TheBoundaryRemovesBodiesThatLeaveAfterADelaySilently) {
         EXPECT_FALSE(o) << "gone 1.5 s after it left";
     }
     EXPECT_EQ(played("out"), 0) << "only the slingshot ball is heard leaving";
-    EXPECT_EQ(gm->noOfPins, 2) << "a pin that left is still counted";
+    EXPECT_EQ(gm->noOfPins, 1) << "a pin that left no longer stands in the way";
 }
 
 TEST_F(Hazards, AColliderSwitchedOffInsideTheAreaHasNotLeftIt) {

@@ -111,14 +111,14 @@ TEST_F(Machines, ABlinkingLaserSwitchesAtItsStartAndThenEverySecond) {
     }
 }
 
-TEST_F(Machines, APinEnteringALiveBeamIsDestroyedButStaysCounted) {
+TEST_F(Machines, APinEnteringALiveBeamIsDestroyedAndCountedDown) {
     runFrames(*game, 2);
     ASSERT_EQ(gm->noOfPins, 2);
     Ref<GameObject> pin = &obj("Doomed Pin");
     pin->getComponent<Rigidbody2D>()->setGravityScale(1);
     runSeconds(*game, 1.0);
     EXPECT_FALSE(pin);
-    EXPECT_EQ(gm->noOfPins, 2) << "only a knocked pin counts down";
+    EXPECT_EQ(gm->noOfPins, 1) << "a pin gone from play no longer stands in the way";
     EXPECT_EQ(played("laser"), 1);
 }
 

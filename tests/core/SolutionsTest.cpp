@@ -1,7 +1,10 @@
-// Every level of the build list is won cleanly by its recorded solution, and none by doing nothing.
+// Every level of the build list is won cleanly by its recorded solution, and none by doing nothing; a
+// level that teaches a mechanism is won by going through it.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
@@ -9,20 +12,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/LevelPlay.h"
-#include "app/LevelPlay.h"
-#include "core/FingerArea.h"
-#include "core/PlayerController1New.h"
-#include "core/Vocabulary.h"
-#include "engine/Camera.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
-#include "engine/render/SpriteRenderer.h"
-#include "mechanisms/LaserCollision.h"
-#include "mechanisms/MagnetSpriteChange.h"
-#include "mechanisms/MovingSpeed.h"
-#include "mechanisms/TriangleRotator.h"
 #include "app/Startup.h"
+#include "core/FingerArea.h"
+#include "core/Pins.h"
+#include "core/PlayerController1New.h"
+#include "engine/Camera.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
 #include "tests/TestGame.h"
 #include "tools/LevelSolver.h"
 
@@ -30,8 +29,8 @@ namespace pf::test {
 namespace {
 
 /// The scenes of the build list that are menus; every other scene is a level and needs a solution.
-const std::set<std::string> kMenus = {"Loading", "GamePlay",  "MainMenu", "LevelSelection", "Demo",
-                                      "FlipMenu", "LevelMenu", "Bonus"};
+const std::set<std::string> kMenus = {"Loading", "GamePlay", "MainMenu",  "LevelSelection",
+                                      "Demo",    "FlipMenu", "LevelMenu", "Bonus"};
 
 std::vector<std::string> levelScenes() {
     std::ifstream in(gameAssets() + "/build.json");
@@ -79,7 +78,8 @@ TEST_P(Solutions, TheRecordedSolutionWinsTheLevelWithoutAnError) {
         const Vec2 view = cam ? cam->gameObject().position().xy() : Vec2{};
         for (const InputEvent& e : script.events())
             if (e.kind == InputEvent::Kind::Press || e.kind == InputEvent::Kind::Move) {
-                EXPECT_TRUE(fingerArea().contains(e.world - view)) << GetParam() << ": line " << e.line << " ends off the area";
+                EXPECT_TRUE(fingerArea().contains(e.world - view))
+                    << GetParam() << ": line " << e.line << " ends off the area";
             }
     }
     LevelOutcome out = playLevel(*l.game, script, 60);
@@ -133,120 +133,184 @@ TEST_P(FlipSolutions, TheTapOnTheBallAloneDoesNotPass) {
 INSTANTIATE_TEST_SUITE_P(Levels, FlipSolutions, ::testing::ValuesIn(flipLevelScenes()),
                          [](const auto& info) { return testName(info.param); });
 
-/// Shot balls (not the one waiting on the slingshot).
-std::vector<GameObject*> flyingBalls(Game& g) {
-    std::vector<GameObject*> out;
-    for (GameObject* o : g.findAllWithTag(vocab::kPlayer))
-        if (auto* pc = o->getComponent<PlayerController1New>(); pc && pc->freeBallCheck) out.push_back(o);
-    return out;
-}
+/// Who has to meet the mechanism in a winning replay.
+enum class Meets { Ball, Pin };
 
-/// A ball passes where a blinking beam shines, while it is dark.
-bool throughADarkBeam(Game& g) {
-    bool through = false;
-    g.forEachObject([&](GameObject& beam) {
-        if (through || !beam.getComponent<LaserCollision>() || beam.activeInHierarchy()) return;
-        auto* box = beam.getComponent<BoxCollider2D>();
-        for (GameObject* ball : flyingBalls(g)) {
-            Vec3 local = beam.inverseTransformPoint(ball->position());
-            float r = ball->getComponent<CircleCollider2D>()->radius();
-            through = through || (std::abs(local.x) <= box->size().x / 2 + r && std::abs(local.y) <= box->size().y / 2 + r);
+/// One place a part's shape took during the replay, in the world.
+struct Place {
+    Vec2 at;
+    float angle = 0; ///< degrees
+    Vec2 scale{1, 1};
+    Vec2 offset;
+    Vec2 half; ///< a box's half size, when `radius` is 0
+    float radius = 0;
+    bool operator==(const Place&) const = default;
+};
+
+/// Watches a level as it plays for a ball or a pin meeting `part` (an object of that name, or anything
+/// under one, that is no pin): a contact or an entered trigger, or the ball's centre going where the part
+/// is, was or will be in the replay (a switched-off beam, a door that has moved away). With `nearBy`,
+/// the ball's edge coming within that distance of it is enough.
+class MechanismWatch : public Behaviour {
+  public:
+    std::string part;
+    Meets who = Meets::Ball;
+    float nearBy = 0;
+
+    void lateUpdate() override;
+    void meeting(bool byBall, const GameObject& other) {
+        if ((byBall ? who == Meets::Ball : who == Meets::Pin) && isPart(other)) touched_ = true;
+    }
+    [[nodiscard]] bool met() const;
+
+  private:
+    bool isPart(const GameObject& o) const {
+        if (o.getComponent<Pins>() || o.getComponent<PlayerController1New>()) return false;
+        for (const GameObject* a = &o; a; a = a->parent())
+            if (a->name() == part) return true;
+        return false;
+    }
+    bool touched_ = false;
+    std::vector<Vec2> centres_;
+    float ballRadius_ = 0;
+    std::map<uint64_t, std::vector<Place>> places_; ///< by collider, each place once in a row
+};
+
+/// On every ball and pin: tells the watch what they touch and enter.
+class MeetingEar : public Behaviour {
+  public:
+    Ref<MechanismWatch> watch;
+    bool ball = false;
+    void onCollisionEnter(const Collision2D& c) override {
+        if (c.gameObject && watch) watch->meeting(ball, *c.gameObject);
+    }
+    void onTriggerEnter(Collider2D& other) override {
+        if (watch) watch->meeting(ball, other.gameObject());
+    }
+};
+
+void MechanismWatch::lateUpdate() {
+    game().forEachObject([&](GameObject& o) {
+        auto* pc = o.getComponent<PlayerController1New>();
+        bool ball = pc != nullptr;
+        if ((ball || o.getComponent<Pins>()) && !o.getComponent<MeetingEar>()) {
+            auto& ear = o.addComponent<MeetingEar>();
+            ear.watch = this;
+            ear.ball = ball;
+        }
+        if (ball && pc->freeBallCheck && !o.pendingDestroy()) { // a ball shot
+            centres_.push_back(o.position().xy());
+            if (auto* circle = o.getComponent<CircleCollider2D>())
+                ballRadius_ = circle->radius() * o.lossyScale().x;
+        }
+        if (!isPart(o)) return;
+        for (auto* c : o.getComponents<Collider2D>()) {
+            Place p{o.position().xy(), o.eulerAngles().z, o.lossyScale().xy(), c->offset(), {}, 0};
+            if (auto* circle = dynamic_cast<CircleCollider2D*>(c))
+                p.radius = circle->radius();
+            else if (auto* box = dynamic_cast<BoxCollider2D*>(c))
+                p.half = box->size() * 0.5f;
+            else if (auto* capsule = dynamic_cast<CapsuleCollider2D*>(c))
+                p.half = capsule->size() * 0.5f;
+            else
+                continue;
+            auto& seen = places_[c->id()];
+            if (seen.empty() || !(seen.back() == p)) seen.push_back(p);
         }
     });
-    return through;
 }
 
-/// A ball comes close enough for a magnet to light up (and pull it).
-bool pastALitMagnet(Game& g) {
-    for (MagnetSpriteChange* m : g.findObjectsOfType<MagnetSpriteChange>())
-        if (auto* sprite = m->gameObject().getComponentInParent<SpriteRenderer>(); sprite && sprite->picture == m->on)
-            return true;
-    return false;
-}
-
-/// A ball lands on a lift (and is carried or kicked by it).
-bool onALift(Game& g) {
-    for (MovingSpeed* lift : g.findObjectsOfType<MovingSpeed>()) {
-        GameObject& o = lift->gameObject();
-        auto* box = o.getComponent<BoxCollider2D>();
-        for (GameObject* ball : flyingBalls(g)) {
-            Vec3 local = o.inverseTransformPoint(ball->position());
-            float r = ball->getComponent<CircleCollider2D>()->radius() + 0.05f;
-            if (std::abs(local.x) <= box->size().x / 2 + r && std::abs(local.y) <= box->size().y / 2 + r) return true;
+bool MechanismWatch::met() const {
+    if (touched_) return true;
+    if (who == Meets::Pin) return false;
+    const float reach = nearBy > 0 ? ballRadius_ + nearBy : 0;
+    for (const auto& [id, places] : places_) {
+        for (const Place& p : places) {
+            float s = std::max(1e-6f, std::min(std::abs(p.scale.x), std::abs(p.scale.y)));
+            float a = -p.angle * kDeg2Rad;
+            for (Vec2 c : centres_) {
+                Vec2 d = c - p.at;
+                Vec2 q =
+                    Vec2(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)) / s -
+                    p.offset;
+                float r = reach / s;
+                if (p.radius > 0 ? q.magnitude() <= p.radius + r
+                                 : std::abs(q.x) <= p.half.x + r && std::abs(q.y) <= p.half.y + r)
+                    return true;
+            }
         }
     }
     return false;
 }
 
-/// A ball crosses the circle a spinner sweeps.
-bool throughASpinner(Game& g) {
-    for (TriangleRotator* spinner : g.findObjectsOfType<TriangleRotator>()) {
-        GameObject& o = spinner->gameObject();
-        float reach = o.getComponent<BoxCollider2D>()->size().x / 2;
-        for (GameObject* ball : flyingBalls(g))
-            if (distance(ball->position().xy(), o.position().xy()) < reach) return true;
-    }
-    return false;
-}
-
-/// A level that teaches one mechanism: the behaviour it is built around, and what shows that the winning
-/// replay goes through it: a clip it plays ("" when using it makes no sound), or a look at the level in
-/// every frame.
+/// A level that teaches one mechanism: the behaviour it is built around, the part of it that the
+/// winning replay has to meet and who meets it (or how close the ball passes it), and a clip that only
+/// going through it plays ("" when it makes no sound).
 struct Teaching {
     const char* level;
     const char* mechanism;
-    const char* heard;
-    bool (*through)(Game&) = nullptr;
+    const char* part;
+    Meets who;
+    const char* heard = "";
+    float nearBy = 0;
 };
+
+void PrintTo(const Teaching& t, std::ostream* os) {
+    *os << "level " << t.level << ", " << t.part;
+}
 
 class TeachingLevels : public ::testing::TestWithParam<Teaching> {};
 
 TEST_P(TeachingLevels, TheWinningReplayGoesThroughTheMechanismCleanly) {
     const Teaching& k = GetParam();
-    auto g = makeGame(1, gameAssets());
-    std::vector<std::string> errors;
-    g->setErrorSink([&](const std::string& m) { errors.push_back(m); });
-    startGame(*g, k.level);
+    Level l(k.level);
+    Game& g = *l.game;
     int found = 0;
-    g->forEachObject([&](GameObject& o) {
+    g.forEachObject([&](GameObject& o) {
         for (auto& c : o.components())
             found += c->typeInfo() && c->typeInfo()->name == k.mechanism;
     });
     EXPECT_GT(found, 0) << "level " << k.level << " has no " << k.mechanism;
+    auto& watch = g.createObject("Mechanism Watch").addComponent<MechanismWatch>();
+    watch.part = k.part;
+    watch.who = k.who;
+    watch.nearBy = k.nearBy;
     InputScript script = InputScript::load(solutionFile(k.level));
     for (const InputEvent& e : script.events()) {
         if (e.kind == InputEvent::Kind::Press || e.kind == InputEvent::Kind::Move) {
             EXPECT_TRUE(pullEndsOnScreen(e.world, Vec2{})) << "a finger could not follow the line " << e.line;
         }
     }
-    InputScriptPlayer player(script);
-    bool won = false, through = !k.through;
-    for (int i = 0; i < 60 * 60 && !won; ++i) {
-        player.apply(*g, i / 60.0);
-        g->frame(1 / 60.0f);
-        won = g->log().contains("YouWin!");
-        through = through || k.through(*g);
-    }
-    EXPECT_TRUE(won);
-    EXPECT_TRUE(through) << "the winning shots never go through the " << k.mechanism;
+    LevelOutcome out = playLevel(g, script, 60);
+    EXPECT_TRUE(out.won);
+    EXPECT_TRUE(watch.met()) << "the winning replay never brings "
+                             << (k.who == Meets::Pin ? "a pin" : "the ball") << " to the " << k.part;
     if (*k.heard) {
-        auto played = g->audio().played();
+        auto played = g.audio().played();
         EXPECT_NE(std::find(played.begin(), played.end(), k.heard), played.end())
             << "no \"" << k.heard << "\" on the way";
     }
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(l.errors.empty()) << l.errors.front();
 }
 
+// A bomb is gone through by passing it close: touching it loses the level.
 INSTANTIATE_TEST_SUITE_P(
     Levels, TeachingLevels,
-    ::testing::Values(Teaching{"6", "Bomb", ""}, Teaching{"7", "Bubble", "pop"}, Teaching{"8", "Cannon", "cannon"},
-                      Teaching{"9", "Laser", "", throughADarkBeam},
-                      Teaching{"10", "MagnetSpriteChange", "", pastALitMagnet},
-                      Teaching{"11", "Teleport", ""}, Teaching{"12", "ButtonLvl4", "click"},
-                      Teaching{"13", "Flipper", "flip"}, Teaching{"14", "Bounce", "bounce"},
-                      Teaching{"15", "ButtonLvl4", "click"}, Teaching{"16", "MovingPlatform", ""},
-                      Teaching{"17", "MovingSpeed", "", onALift}, Teaching{"18", "MovingPlatform1", ""},
-                      Teaching{"19", "TriangleRotator", "", throughASpinner}, Teaching{"20", "DistanceJointLineRender", ""}),
+    ::testing::Values(Teaching{"6", "Bomb", "Bomb", Meets::Ball, "", 1.0f},
+                      Teaching{"7", "Bubble", "Bubble", Meets::Ball, "pop"},
+                      Teaching{"8", "Cannon", "Cannon Ball", Meets::Pin, "cannon"},
+                      Teaching{"9", "Laser", "Beam", Meets::Ball},
+                      Teaching{"10", "MagnetSpriteChange", "Detection Zone", Meets::Ball},
+                      Teaching{"11", "Teleport", "Teleport", Meets::Ball},
+                      Teaching{"12", "ButtonLvl4", "Switch", Meets::Ball, "click"},
+                      Teaching{"13", "Flipper", "Paddle", Meets::Ball, "flip"},
+                      Teaching{"14", "Bounce", "Bouncer", Meets::Ball, "bounce"},
+                      Teaching{"15", "ButtonLvl4", "Wind", Meets::Ball, "click"},
+                      Teaching{"16", "MovingPlatform", "Platform", Meets::Ball},
+                      Teaching{"17", "MovingSpeed", "Lift", Meets::Ball},
+                      Teaching{"18", "MovingPlatform1", "Door", Meets::Ball},
+                      Teaching{"19", "TriangleRotator", "Spinner", Meets::Ball},
+                      Teaching{"20", "DistanceJointLineRender", "Plank", Meets::Ball}),
     [](const auto& info) { return "Level" + std::string(info.param.level) + info.param.mechanism; });
 
 } // namespace

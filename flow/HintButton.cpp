@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "core/TrajectoryNew2.h"
 #include "engine/Game.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -38,7 +37,7 @@ void HintButton::ShowHint() {
     game().settings().setInt(keys::hintUsed(level_), 1);
     std::vector<Vec2> path = launchPath(game(), *ball, pull->release, 1.1f, 22);
     if (path.empty()) return;
-    const Vec2 rest = ball->getComponent<TrajectoryNew2>()->initialPos;
+    const Vec2 rest = slingshotRest(*ball);
 
     GameObject& g = game().createObject("Hint Ball");
     auto& gs = g.addComponent<SpriteRenderer>();
@@ -78,8 +77,7 @@ void HintButton::lateUpdate() {
     if (!showing_) return;
     // Gone with the next shot.
     GameObject* ball = ball_.get();
-    auto* trajectory = ball ? ball->getComponent<TrajectoryNew2>() : nullptr;
-    if (!trajectory || trajectory->isBallThrown) hide();
+    if (!ball || slingshotShot(*ball)) hide();
 }
 
 } // namespace pf

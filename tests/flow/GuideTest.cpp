@@ -97,10 +97,16 @@ TEST(Guide, TheFirstLevelOfAMechanismNamesItOncePerPlayer) {
     EXPECT_EQ(g->findObjectOfType<MechanismCard>()->shown(), -1) << "a level with nothing new";
 }
 
-TEST(Guide, TwoLossesInARowOfferAHintThatShowsTheStoredPullAndIsRemembered) {
-    FlowGame g("3");
+/// A level of the main slingshot and one of the earlier slingshot (a straight aim line, spent balls left
+/// lying).
+class Hint : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Hint, TwoLossesInARowOfferAHintThatShowsTheStoredPullAndIsRemembered) {
+    const std::string level = GetParam();
+    const int number = std::stoi(level);
+    FlowGame g(level);
     auto start = [&] {
-        g->loadScene("3");
+        g->loadScene(level);
         runFrames(*g, 2);
         return g->findObjectOfType<HintButton>();
     };
@@ -116,20 +122,23 @@ TEST(Guide, TwoLossesInARowOfferAHintThatShowsTheStoredPullAndIsRemembered) {
     hint->button->getComponent<UIButton>()->click();
     runFrames(*g, 1);
     EXPECT_TRUE(hint->showing());
-    EXPECT_EQ(g->settings().getInt(keys::hintUsed(3)), 1);
+    EXPECT_EQ(g->settings().getInt(keys::hintUsed(number)), 1);
     EXPECT_TRUE(activeNamed(*g, "Hint Ball"));
     expectDrawnOnly(*g, "Hint Ball");
-    auto pull = firstStoredPull(*g, "3");
+    auto pull = firstStoredPull(*g, level);
     std::vector<Vec2> held = launchPath(*g, *slingshotBall(*g), pull->release, 0, 2);
     EXPECT_LT(distance(g->find("Hint Ball")->position().xy(), held[0]), 0.01f);
 
     // The stored shot wins with the hint up; the hint goes with the shot.
-    LevelOutcome out = playLevel(*g, InputScript::load(gameAssets() + "/solutions/3.txt"), 20);
+    LevelOutcome out = playLevel(*g, InputScript::load(gameAssets() + "/solutions/" + level + ".txt"), 20);
     EXPECT_TRUE(out.won);
     EXPECT_FALSE(hint->showing());
-    EXPECT_EQ(g->settings().getInt(keys::lossesInARow(3)), 0) << "a win ends the run of losses";
+    EXPECT_EQ(g->settings().getInt(keys::lossesInARow(number)), 0) << "a win ends the run of losses";
     EXPECT_TRUE(start()->offered()) << "a hint once used stays on offer";
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, Hint, ::testing::Values("3", "35"),
+                         [](const auto& info) { return "Level" + std::string(info.param); });
 
 TEST(Guide, TheLastShotsPathStaysUntilTheNextShot) {
     FlowGame g("2");

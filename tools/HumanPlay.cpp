@@ -142,6 +142,7 @@ bool playTrial(const Registry& registry, const std::string& assetsDir, const std
     if (solution.empty()) return false;
     GameOptions go;
     go.assetsDir = assetsDir;
+    go.assets = o.assets;
     Game g(registry, go);
     g.setErrorSink([](const std::string&) {});
     startGame(g, scene);
@@ -225,8 +226,9 @@ bool playTrial(const Registry& registry, const std::string& assetsDir, const std
 
 /// How long after its cue each tap came when the solution is played without error.
 CueDelays cueDelaysOf(const Registry& registry, const std::string& assetsDir, const std::string& scene,
-                      const std::vector<RecordedShot>& solution) {
+                      const std::vector<RecordedShot>& solution, std::shared_ptr<AssetCache> assets) {
     HumanOptions exact;
+    exact.assets = std::move(assets);
     exact.aimSigma = 0;
     exact.maxLate = 0;
     exact.maxTapLate = 0;
@@ -247,7 +249,7 @@ std::string playedWithoutError(const Registry& registry, const std::string& asse
     exact.aimSigma = 0;
     exact.maxLate = 0;
     exact.maxTapLate = 0;
-    CueDelays delays = cueDelaysOf(registry, assetsDir, scene, solution);
+    CueDelays delays = cueDelaysOf(registry, assetsDir, scene, solution, nullptr);
     std::string played;
     bool w = playTrial(registry, assetsDir, scene, solution, exact, 0, &delays, nullptr, &played);
     if (won) *won = w;
@@ -256,7 +258,7 @@ std::string playedWithoutError(const Registry& registry, const std::string& asse
 
 bool humanTrialWins(const Registry& registry, const std::string& assetsDir, const std::string& scene,
                     const std::vector<RecordedShot>& solution, const HumanOptions& o, int trial) {
-    CueDelays delays = cueDelaysOf(registry, assetsDir, scene, solution);
+    CueDelays delays = cueDelaysOf(registry, assetsDir, scene, solution, o.assets);
     return playTrial(registry, assetsDir, scene, solution, o, trial, &delays, nullptr);
 }
 
@@ -269,7 +271,7 @@ HumanReport playLikeAHuman(const Registry& registry, const std::string& assetsDi
     unsigned n =
         o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
     n = std::min<unsigned>(n, static_cast<unsigned>(std::max(1, r.trials)));
-    const CueDelays delays = cueDelaysOf(registry, assetsDir, scene, solution);
+    const CueDelays delays = cueDelaysOf(registry, assetsDir, scene, solution, o.assets);
     std::vector<std::thread> pool;
     for (unsigned w = 0; w < n; ++w)
         pool.emplace_back([&] {

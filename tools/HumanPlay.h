@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 namespace pf {
 
+class AssetCache;
 class Registry;
 
 /// One shot of a recorded solution: a press on the waiting ball at `from` (script time `at`), a drag by
@@ -43,6 +45,8 @@ struct HumanOptions {
     /// A trial still undecided after this much game time counts as lost.
     double maxSeconds = 60;
     int threads = 0; ///< 0: one per core
+    /// What every trial game reads; each reads its own files when empty.
+    std::shared_ptr<AssetCache> assets;
 };
 
 struct HumanReport {

@@ -1,0 +1,130 @@
+// Measuring a level: a shot wins when its last tin falls, the grid of pulls and its widest winning
+// region, how two levels' winning pulls coincide, and replays of a stored solution with an error.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/FingerArea.h"
+#include "engine/AssetCache.h"
+#include "tests/TestGame.h"
+#include "tools/HumanPlay.h"
+#include "tools/LevelMeasure.h"
+
+namespace pf::test {
+namespace {
+
+std::string solutionText(const std::string& level) {
+    std::ifstream in(gameAssets() + "/solutions/" + level + ".txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Measure : ::testing::Test {
+    MeasureOptions o = [] {
+        MeasureOptions m;
+        m.assetsDir = gameAssets();
+        m.assets = std::make_shared<AssetCache>(registry(), gameAssets());
+        return m;
+    }();
+};
+
+/// A map of `cols` × `rows` cells, winning where `pattern` (rows from the top) has an 'x'.
+PullMap mapOf(const std::vector<std::string>& pattern, Vec2 from = {-1.2f, -2.6f}) {
+    PullMap m;
+    m.rig.found = true;
+    m.rig.from = from;
+    m.grid = 0.05;
+    m.rows = static_cast<int>(pattern.size());
+    m.cols = static_cast<int>(pattern[0].size());
+    m.wins.assign(static_cast<size_t>(m.rows * m.cols), 0);
+    for (int r = 0; r < m.rows; ++r)
+        for (int c = 0; c < m.cols; ++c)
+            m.wins[static_cast<size_t>(r * m.cols + c)] = pattern[static_cast<size_t>(m.rows - 1 - r)][static_cast<size_t>(c)] == 'x';
+    return m;
+}
+
+TEST_F(Measure, TheStoredPullWinsInOneShotAndAPullIntoTheGroundDoesNot) {
+    LevelRig rig = levelRig(registry(), o, "1");
+    ASSERT_TRUE(rig.found);
+    EXPECT_NEAR(rig.from.x, -1.2, 0.01);
+    EXPECT_GT(rig.reach, 0.5f);
+    EXPECT_FALSE(rig.taps);
+    auto shots = readShots(solutionText("1"));
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_TRUE(pullsWin(registry(), o, "1", rig, {shots[0].pull}));
+    EXPECT_FALSE(pullsWin(registry(), o, "1", rig, {{0.3f, 0.9f}})) << "a shot down and back";
+    EXPECT_FALSE(pullsWin(registry(), o, "1", rig, {{0.01f, 0.01f}})) << "too short to shoot";
+}
+
+TEST_F(Measure, TheGridCoversTheFingerAreaAndCountsEachPoint) {
+    o.grid = 0.6;
+    PullMap map;
+    double share = oneShotShare(registry(), o, "1", &map);
+    const FingerArea a = fingerArea();
+    EXPECT_EQ(map.cols, static_cast<int>((a.right - a.left) / 0.6) + 1);
+    EXPECT_EQ(map.rows, static_cast<int>((a.top - a.bottom) / 0.6) + 1);
+    EXPECT_EQ(map.wins.size(), static_cast<size_t>(map.cols * map.rows));
+    EXPECT_DOUBLE_EQ(share, map.share());
+    EXPECT_LT(share, 0.5);
+    EXPECT_TRUE(a.contains(map.end(map.cols - 1, map.rows - 1)));
+    EXPECT_TRUE(a.contains(map.end(0, 0)));
+}
+
+TEST(PullMaps, TheWidestWinIsTheMiddleOfTheBiggestWinningPatch) {
+    PullMap m = mapOf({".........",
+                       ".xxxxx...",
+                       ".xxxxx.x.",
+                       ".xxxxx...",
+                       ".xxxxx...",
+                       ".xxxxx...",
+                       "........."});
+    auto w = widestWin(m);
+    ASSERT_TRUE(w);
+    EXPECT_NEAR(w->clearance, 0.15, 1e-9);
+    EXPECT_FLOAT_EQ(w->end.x, m.end(3, 3).x);
+    EXPECT_FLOAT_EQ(w->end.y, m.end(3, 3).y);
+    EXPECT_FLOAT_EQ(w->pull.x, m.end(3, 3).x - m.rig.from.x);
+    EXPECT_FALSE(widestWin(mapOf({"...", "..."})));
+    // The grid's edge is as far as a finger goes: a patch against it is narrower.
+    auto edge = widestWin(mapOf({"xxx.", "xxx.", "xxx."}));
+    ASSERT_TRUE(edge);
+    EXPECT_NEAR(edge->clearance, 0.1, 1e-9);
+}
+
+TEST(PullMaps, OverlapComparesThePullsNotThePlacesOnTheScreen) {
+    PullMap a = mapOf({"xx..", "xx..", "...."});
+    PullMap shifted = mapOf({".xx.", ".xx.", "...."}, {-1.15f, -2.6f}); // the same pulls from another ball
+    PullMap half = mapOf({".xx.", ".xx.", "...."});
+    PullMap none = mapOf({"....", "....", "...."});
+    EXPECT_DOUBLE_EQ(pullOverlap(a, a), 1);
+    EXPECT_DOUBLE_EQ(pullOverlap(a, shifted), 1);
+    EXPECT_DOUBLE_EQ(pullOverlap(a, half), 0.5);
+    EXPECT_DOUBLE_EQ(pullOverlap(a, none), 0);
+}
+
+TEST_F(Measure, ReplaysCountShotsAndStarsAndErrorsAreSampled) {
+    Replay one = replaySolution(registry(), o, "1", solutionText("1"));
+    EXPECT_TRUE(one.won);
+    EXPECT_EQ(one.shots, 1);
+    EXPECT_EQ(one.stars, 3);
+    EXPECT_GT(one.clearedAt, 1.5);
+    Replay nothing = replaySolution(registry(), o, "1", "");
+    EXPECT_FALSE(nothing.won);
+    EXPECT_EQ(nothing.stars, 0);
+    auto shots = readShots(solutionText("1"));
+    EXPECT_EQ(scriptOfShots(shots), "1.2000 shot -1.2000 -2.6099 -0.9630 -1.5411 0.3\n");
+    EXPECT_DOUBLE_EQ(jitterRobustness(registry(), o, "1", shots, 0, 2), 1) << "no error, the same replay";
+    double a = jitterRobustness(registry(), o, "1", shots, 20, 6);
+    EXPECT_EQ(a, jitterRobustness(registry(), o, "1", shots, 20, 6)) << "seeded";
+}
+
+TEST(BlindPulls, TheCandidatesCoverTheAimingRangeAtThreeLengths) {
+    auto c = blindPullCandidates();
+    EXPECT_EQ(c.size(), 60u);
+    for (Vec2 p : c) EXPECT_LE(p.x, 0.0f);
+}
+
+} // namespace
+} // namespace pf::test

@@ -1,0 +1,347 @@
+#include "tools/LevelMeasure.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <set>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "app/Startup.h"
+#include "core/GameManagerNew.h"
+#include "core/PlayerController1New.h"
+#include "core/TrajectoryNew2.h"
+#include "core/Vocabulary.h"
+#include "engine/AssetCache.h"
+#include "engine/Camera.h"
+#include "engine/Game.h"
+#include "engine/InputScript.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "launchers/PlayerController.h"
+#include "mechanisms/Bubble.h"
+#include "mechanisms/Flipper.h"
+#include "tools/HumanPlay.h"
+#include "tools/LevelSolver.h"
+
+namespace pf {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kDrag = 0.3;
+/// A person sees the next ball a moment before pulling it.
+constexpr double kNextShotPause = 0.5;
+/// A person taps this long after the cue (the ball caught by a bubble, or coming onto a flipper).
+constexpr double kTapReaction = 0.15;
+constexpr double kPixelsPerUnit = 192;
+
+std::shared_ptr<AssetCache> cacheOf(const Registry& r, const MeasureOptions& o) {
+    return o.assets ? o.assets : std::make_shared<AssetCache>(r, o.assetsDir);
+}
+
+std::unique_ptr<Game> freshGame(const Registry& r, const MeasureOptions& o, const std::string& scene) {
+    GameOptions go;
+    go.assetsDir = o.assetsDir;
+    go.assets = o.assets;
+    auto g = std::make_unique<Game>(r, go);
+    g->setErrorSink([](const std::string&) {});
+    startGame(*g, scene);
+    return g;
+}
+
+void parallelFor(size_t count, int threads, const std::function<void(size_t)>& work) {
+    unsigned n = threads > 0 ? static_cast<unsigned>(threads) : std::max(1u, std::thread::hardware_concurrency());
+    n = std::min<unsigned>(n, static_cast<unsigned>(std::max<size_t>(1, count)));
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < n; ++w)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < count;) work(i);
+        });
+    for (auto& t : pool) t.join();
+}
+
+/// The ball a finger can pull now, on either slingshot.
+GameObject* waitingBall(Game& g) {
+    for (GameObject* o : g.findAllWithTag(vocab::kPlayer)) {
+        if (o->pendingDestroy()) continue;
+        if (auto* pc = o->getComponent<PlayerController1New>()) {
+            auto* t = o->getComponent<TrajectoryNew2>();
+            if (pc->started() && !pc->spent && !pc->isPressed && !pc->freeBallCheck && (!t || !t->isBallThrown) &&
+                o->layer() == 0)
+                return o;
+        }
+        if (auto* pc = o->getComponent<PlayerController>(); pc && pc->started() && !pc->removed() && !pc->freeBallCheck)
+            return o;
+    }
+    return nullptr;
+}
+
+/// A tap a person would make now: a bubble holding a ball, or a shot ball coming onto a flipper.
+std::optional<Vec2> tapCue(Game& g) {
+    for (Bubble* b : g.findObjectsOfType<Bubble>())
+        if (b->otherRb) return b->gameObject().position().xy();
+    for (Flipper* f : g.findObjectsOfType<Flipper>()) {
+        Rigidbody2D* paddle = f->flipper.get();
+        if (!paddle) continue;
+        for (GameObject* o : g.findAllWithTag(vocab::kPlayer))
+            if (auto* pc = o->getComponent<PlayerController1New>();
+                pc && pc->freeBallCheck && distance(o->position().xy(), paddle->position()) < 0.8f)
+                return f->gameObject().position().xy();
+    }
+    return std::nullopt;
+}
+
+std::string shotLine(double at, Vec2 from, Vec2 pull) {
+    return fmt::format("{:.4f} shot {:.4f} {:.4f} {:.4f} {:.4f} {}\n", at, from.x, from.y, pull.x, pull.y, kDrag);
+}
+
+} // namespace
+
+LevelRig levelRig(const Registry& r, const MeasureOptions& options, const std::string& scene) {
+    MeasureOptions o = options;
+    o.assets = cacheOf(r, options);
+    auto g = freshGame(r, o, scene);
+    for (int i = 0; i < 60; ++i) {
+        g->input().beginFrame();
+        g->frame(static_cast<float>(kFrame));
+    }
+    LevelRig rig;
+    GameObject* b = waitingBall(*g);
+    if (!b) return rig;
+    rig.found = true;
+    rig.from = b->position().xy();
+    if (Camera* cam = g->mainCamera()) rig.camera = cam->gameObject().position().xy();
+    if (auto* early = b->getComponent<PlayerController>())
+        rig.reach = early->maxStretch;
+    else if (auto* t = b->getComponent<TrajectoryNew2>())
+        rig.reach = t->maxStretch;
+    rig.taps = g->findObjectOfType<Bubble>() || g->findObjectOfType<Flipper>();
+    return rig;
+}
+
+bool pullsWin(const Registry& r, const MeasureOptions& o, const std::string& scene, const LevelRig& rig,
+              const std::vector<Vec2>& pulls) {
+    if (!rig.found || pulls.empty()) return false;
+    auto g = freshGame(r, o, scene);
+    InputScriptPlayer player{InputScript{}};
+    size_t shot = 0;
+    double busyUntil = 0, readyAt = -1, lastShotAt = 0;
+    double tapFrom = -1, tapDue = -1; // after a shot: when a cue may come; when the tap is due
+    const long frames = static_cast<long>((kFirstShotAt + 3 * o.settle + o.shotTimeout * static_cast<double>(pulls.size())) / kFrame);
+    for (long i = 0; i < frames; ++i) {
+        const double now = static_cast<double>(i) * kFrame;
+        if (tapFrom >= 0 && now >= tapFrom) {
+            if (tapDue < 0) {
+                if (tapCue(*g)) tapDue = now + kTapReaction;
+            } else if (now + kFrame + 1e-9 >= tapDue) {
+                Vec2 at = tapCue(*g).value_or(Vec2{});
+                if (tapCue(*g))
+                    player.add(InputScript::parse(fmt::format("{:.4f} press {:.4f} {:.4f}\n{:.4f} release\n", now, at.x,
+                                                              at.y, now + 2 * kFrame)));
+                tapFrom = tapDue = -1;
+            }
+        }
+        player.apply(*g, now);
+        g->frame(static_cast<float>(kFrame));
+        const double t = now + kFrame;
+        auto* gm = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager);
+        if (shot > 0 && gm && gm->noOfPins <= 0) return true;
+        if (g->log().contains("YouWin!")) return true;
+        if (g->log().contains("GameOver")) return false;
+        if (t < busyUntil) continue;
+        GameObject* ball = waitingBall(*g);
+        if (!ball) {
+            readyAt = -1;
+            if (shot > 0 && t - lastShotAt > o.shotTimeout) return false;
+            continue;
+        }
+        if (readyAt < 0) readyAt = t;
+        if (shot >= pulls.size()) {
+            if (t - readyAt >= o.settle || t - lastShotAt > o.shotTimeout) return false;
+            continue;
+        }
+        double press = shot == 0 ? std::max(kFirstShotAt, t) : std::max(t, readyAt + kNextShotPause);
+        if (press > t + 1e-9 && shot > 0) continue; // waiting for the pause; decide again next frame
+        const Vec2 from = ball->position().xy();
+        Vec2 pull = pulls[shot];
+        player.add(InputScript::parse(shotLine(press, from, pull)));
+        busyUntil = press + kDrag + 3 * kFrame;
+        lastShotAt = press;
+        readyAt = -1;
+        ++shot;
+        if (rig.taps) {
+            tapFrom = press + kDrag;
+            tapDue = -1;
+        }
+    }
+    return false;
+}
+
+Vec2 PullMap::end(int col, int row) const {
+    const FingerArea a = fingerArea();
+    return {rig.camera.x + a.left + static_cast<float>(col * grid), rig.camera.y + a.bottom + static_cast<float>(row * grid)};
+}
+
+int PullMap::winCount() const { return static_cast<int>(std::count(wins.begin(), wins.end(), 1)); }
+
+std::vector<Vec2> PullMap::winningPulls() const {
+    std::vector<Vec2> out;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (wins_at(c, r)) out.push_back(end(c, r) - rig.from);
+    return out;
+}
+
+double oneShotShare(const Registry& r, const MeasureOptions& options, const std::string& scene, PullMap* mapOut) {
+    MeasureOptions o = options;
+    o.assets = cacheOf(r, options);
+    PullMap map;
+    map.rig = levelRig(r, o, scene);
+    map.grid = o.grid;
+    const FingerArea a = fingerArea();
+    map.cols = static_cast<int>(std::floor((a.right - a.left) / o.grid + 1e-6)) + 1;
+    map.rows = static_cast<int>(std::floor((a.top - a.bottom) / o.grid + 1e-6)) + 1;
+    map.wins.assign(static_cast<size_t>(map.cols * map.rows), 0);
+    if (map.rig.found)
+        parallelFor(map.wins.size(), o.threads, [&](size_t i) {
+            int c = static_cast<int>(i) % map.cols, row = static_cast<int>(i) / map.cols;
+            map.wins[i] = pullsWin(r, o, scene, map.rig, {map.end(c, row) - map.rig.from}) ? 1 : 0;
+        });
+    double share = map.share();
+    if (mapOut) *mapOut = std::move(map);
+    return share;
+}
+
+std::optional<WidestWin> widestWin(const PullMap& m) {
+    std::optional<WidestWin> best;
+    std::vector<std::pair<int, int>> losing;
+    for (int r = 0; r < m.rows; ++r)
+        for (int c = 0; c < m.cols; ++c)
+            if (!m.wins_at(c, r)) losing.emplace_back(c, r);
+    for (int r = 0; r < m.rows; ++r)
+        for (int c = 0; c < m.cols; ++c) {
+            if (!m.wins_at(c, r)) continue;
+            // Past the grid's edge a finger cannot go: as good as losing, one cell out.
+            int edge = std::min({c + 1, r + 1, m.cols - c, m.rows - r});
+            double nearest = edge;
+            for (auto [lc, lr] : losing) {
+                double d = std::hypot(lc - c, lr - r);
+                if (d < nearest) nearest = d;
+            }
+            double clearance = nearest * m.grid;
+            if (!best || clearance > best->clearance + 1e-9) best = WidestWin{m.end(c, r), m.end(c, r) - m.rig.from, clearance};
+        }
+    return best;
+}
+
+double pullOverlap(const PullMap& a, const PullMap& b) {
+    const double cell = std::max(a.grid, b.grid);
+    auto keys = [cell](const PullMap& m) {
+        std::set<std::pair<long, long>> k;
+        for (Vec2 p : m.winningPulls()) k.emplace(std::lround(p.x / cell), std::lround(p.y / cell));
+        return k;
+    };
+    auto ka = keys(a), kb = keys(b);
+    if (ka.empty() || kb.empty()) return 0;
+    const auto& small = ka.size() <= kb.size() ? ka : kb;
+    const auto& large = ka.size() <= kb.size() ? kb : ka;
+    size_t both = 0;
+    for (auto& k : small) both += large.count(k);
+    return static_cast<double>(both) / static_cast<double>(small.size());
+}
+
+std::string scriptOfShots(const std::vector<RecordedShot>& shots) {
+    std::vector<std::pair<double, std::string>> lines;
+    for (const RecordedShot& s : shots) {
+        lines.emplace_back(s.at, fmt::format("{:.4f} shot {:.4f} {:.4f} {:.4f} {:.4f} {}\n", s.at, s.from.x, s.from.y,
+                                             s.pull.x, s.pull.y, s.drag));
+        if (s.tapAfter >= 0) {
+            double at = s.at + s.tapAfter;
+            lines.emplace_back(at, fmt::format("{:.4f} press {:.4f} {:.4f}\n", at, s.tapPos.x, s.tapPos.y));
+            lines.emplace_back(at + s.tapHold, fmt::format("{:.4f} release\n", at + s.tapHold));
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    std::string out;
+    for (auto& l : lines) out += l.second;
+    return out;
+}
+
+Replay replaySolution(const Registry& r, const MeasureOptions& options, const std::string& scene,
+                      const std::string& script) {
+    MeasureOptions o = options;
+    o.assets = cacheOf(r, options);
+    auto g = freshGame(r, o, scene);
+    const InputScript parsed = InputScript::parse(script, scene + " solution");
+    InputScriptPlayer player(parsed);
+    Replay rep;
+    const long frames = static_cast<long>(60.0 / kFrame);
+    for (long i = 0; i < frames; ++i) {
+        const double now = static_cast<double>(i) * kFrame;
+        player.apply(*g, now);
+        g->frame(static_cast<float>(kFrame));
+        auto* gm = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager);
+        if (!rep.won && now > 1.0 && gm && gm->noOfPins <= 0) {
+            rep.won = true;
+            rep.clearedAt = now + kFrame;
+        }
+        if (g->log().contains("GameOver")) break;
+        if (rep.won && g->log().contains("Stars- " + std::to_string(gm ? gm->noOfBalls : 0))) break;
+    }
+    for (const std::string& line : g->log().lines())
+        if (line.rfind("Stars- ", 0) == 0) rep.stars = std::clamp(std::atoi(line.c_str() + 7), 0, 3);
+    if (!rep.won) rep.stars = 0;
+    if (auto* gm = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager)) rep.ballsLeft = gm->noOfBalls;
+    // The shots that were pressed before the last tin fell.
+    for (const RecordedShot& s : readShots(script, scene + " solution"))
+        if (!rep.won || s.at < rep.clearedAt) ++rep.shots;
+    return rep;
+}
+
+double jitterRobustness(const Registry& r, const MeasureOptions& options, const std::string& scene,
+                        const std::vector<RecordedShot>& solution, double pixels, int samples) {
+    if (solution.empty() || samples <= 0) return 0;
+    MeasureOptions o = options;
+    o.assets = cacheOf(r, options);
+    std::vector<char> won(static_cast<size_t>(samples), 0);
+    const double spread = pixels / kPixelsPerUnit;
+    parallelFor(won.size(), o.threads, [&](size_t i) {
+        std::mt19937_64 rng(o.seed * 0x9E3779B97F4A7C15ull + i * 0x100000001B3ull + static_cast<uint64_t>(pixels * 1000));
+        std::uniform_real_distribution<double> u(-spread, spread);
+        std::vector<RecordedShot> moved = solution;
+        for (RecordedShot& s : moved) {
+            s.pull.x += static_cast<float>(u(rng));
+            s.pull.y += static_cast<float>(u(rng));
+        }
+        MeasureOptions one = o;
+        one.threads = 1;
+        won[i] = replaySolution(r, one, scene, scriptOfShots(moved)).won ? 1 : 0;
+    });
+    return static_cast<double>(std::count(won.begin(), won.end(), 1)) / samples;
+}
+
+double humanWinRate(const Registry& r, const MeasureOptions& options, const std::string& scene,
+                    const std::vector<RecordedShot>& solution, int trials) {
+    HumanOptions h;
+    h.trials = trials;
+    h.seed = options.seed;
+    h.threads = options.threads;
+    h.assets = cacheOf(r, options);
+    return playLikeAHuman(r, options.assetsDir, scene, solution, h).winRate();
+}
+
+std::vector<Vec2> blindPullCandidates() {
+    std::vector<Vec2> out;
+    for (float len : {1.0f, 1.5f, 2.2f})
+        for (int a = kAimFrom; a <= kAimTo; a += 5) {
+            float rad = static_cast<float>(a) * kDeg2Rad;
+            out.push_back({-std::cos(rad) * len, -std::sin(rad) * len});
+        }
+    return out;
+}
+
+} // namespace pf

@@ -1,0 +1,51 @@
+// pinfall-levels: measures the slingshot levels (one-shot win share, robustness, simulated players,
+// blind pulls, shapes) and writes the level table.
+#include <chrono>
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
+
+#include "app/GameBehaviours.h"
+#include "engine/AssetCache.h"
+#include "engine/Registry.h"
+#include "tools/LevelMeasure.h"
+#include "tools/LevelShape.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Measures the slingshot levels."};
+    app.require_subcommand(1);
+    pf::MeasureOptions o;
+    o.assetsDir = PINFALL_DEFAULT_ASSETS;
+    app.add_option("--assets", o.assetsDir, "the assets folder");
+    app.add_option("--threads", o.threads, "worker threads (default: one per core)");
+    std::string scene;
+    auto* share = app.add_subcommand("share", "the share of on-screen pulls that win a level in one shot");
+    share->add_option("--scene", scene, "the level's scene name")->required();
+    share->add_option("--grid", o.grid, "distance between pull end points, world units");
+    share->add_option("--settle", o.settle, "seconds the next ball waits before a shot counts as lost");
+    auto* tryPull = app.add_subcommand("try", "whether one pull wins a level in one shot");
+    std::vector<float> pull;
+    tryPull->add_option("--scene", scene, "the level's scene name")->required();
+    tryPull->add_option("--pull", pull, "the pull, x y")->expected(2)->required();
+    CLI11_PARSE(app, argc, argv);
+    pf::Registry registry;
+    pf::registerGameBehaviours(registry);
+    o.assets = std::make_shared<pf::AssetCache>(registry, o.assetsDir);
+    if (*tryPull) {
+        pf::LevelRig rig = pf::levelRig(registry, o, scene);
+        bool w = pf::pullsWin(registry, o, scene, rig, {pf::Vec2{pull[0], pull[1]}});
+        std::printf("ball (%.3f, %.3f) camera (%.3f, %.3f) reach %.2f: %s\n", rig.from.x, rig.from.y, rig.camera.x,
+                    rig.camera.y, rig.reach, w ? "wins" : "does not win");
+    }
+    if (*share) {
+        auto t0 = std::chrono::steady_clock::now();
+        pf::PullMap map;
+        double p = pf::oneShotShare(registry, o, scene, &map);
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("level %s: %.2f%% of %zu pulls win in one shot (%.1f s)\n", scene.c_str(), 100 * p, map.wins.size(), s);
+        if (auto w = pf::widestWin(map))
+            std::printf("widest: end (%.3f, %.3f) pull (%.3f, %.3f) clearance %.3f\n", w->end.x, w->end.y, w->pull.x,
+                        w->pull.y, w->clearance);
+    }
+    return 0;
+}

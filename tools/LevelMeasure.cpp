@@ -124,7 +124,7 @@ LevelRig levelRig(const Registry& r, const MeasureOptions& options, const std::s
 }
 
 bool pullsWin(const Registry& r, const MeasureOptions& o, const std::string& scene, const LevelRig& rig,
-              const std::vector<Vec2>& pulls) {
+              const std::vector<Vec2>& pulls, std::string* played) {
     if (!rig.found || pulls.empty()) return false;
     auto g = freshGame(r, o, scene);
     InputScriptPlayer player{InputScript{}};
@@ -139,9 +139,12 @@ bool pullsWin(const Registry& r, const MeasureOptions& o, const std::string& sce
                 if (tapCue(*g)) tapDue = now + kTapReaction;
             } else if (now + kFrame + 1e-9 >= tapDue) {
                 Vec2 at = tapCue(*g).value_or(Vec2{});
-                if (tapCue(*g))
-                    player.add(InputScript::parse(fmt::format("{:.4f} press {:.4f} {:.4f}\n{:.4f} release\n", now, at.x,
-                                                              at.y, now + 2 * kFrame)));
+                if (tapCue(*g)) {
+                    std::string lines =
+                        fmt::format("{:.4f} press {:.4f} {:.4f}\n{:.4f} release\n", now, at.x, at.y, now + 2 * kFrame);
+                    if (played) *played += lines;
+                    player.add(InputScript::parse(lines));
+                }
                 tapFrom = tapDue = -1;
             }
         }
@@ -168,7 +171,9 @@ bool pullsWin(const Registry& r, const MeasureOptions& o, const std::string& sce
         if (press > t + 1e-9 && shot > 0) continue; // waiting for the pause; decide again next frame
         const Vec2 from = ball->position().xy();
         Vec2 pull = pulls[shot];
-        player.add(InputScript::parse(shotLine(press, from, pull)));
+        const std::string line = shotLine(press, from, pull);
+        if (played) *played += line;
+        player.add(InputScript::parse(line));
         busyUntil = press + kDrag + 3 * kFrame;
         lastShotAt = press;
         readyAt = -1;
@@ -182,8 +187,7 @@ bool pullsWin(const Registry& r, const MeasureOptions& o, const std::string& sce
 }
 
 Vec2 PullMap::end(int col, int row) const {
-    const FingerArea a = fingerArea();
-    return {rig.camera.x + a.left + static_cast<float>(col * grid), rig.camera.y + a.bottom + static_cast<float>(row * grid)};
+    return {origin.x + static_cast<float>(col * grid), origin.y + static_cast<float>(row * grid)};
 }
 
 int PullMap::winCount() const { return static_cast<int>(std::count(wins.begin(), wins.end(), 1)); }
@@ -203,17 +207,29 @@ double oneShotShare(const Registry& r, const MeasureOptions& options, const std:
     map.rig = levelRig(r, o, scene);
     map.grid = o.grid;
     const FingerArea a = fingerArea();
+    map.origin = map.rig.camera + Vec2{a.left, a.bottom};
     map.cols = static_cast<int>(std::floor((a.right - a.left) / o.grid + 1e-6)) + 1;
     map.rows = static_cast<int>(std::floor((a.top - a.bottom) / o.grid + 1e-6)) + 1;
-    map.wins.assign(static_cast<size_t>(map.cols * map.rows), 0);
-    if (map.rig.found)
-        parallelFor(map.wins.size(), o.threads, [&](size_t i) {
-            int c = static_cast<int>(i) % map.cols, row = static_cast<int>(i) / map.cols;
-            map.wins[i] = pullsWin(r, o, scene, map.rig, {map.end(c, row) - map.rig.from}) ? 1 : 0;
-        });
+    fillPullMap(r, o, scene, map);
     double share = map.share();
     if (mapOut) *mapOut = std::move(map);
     return share;
+}
+
+void fillPullMap(const Registry& r, const MeasureOptions& options, const std::string& scene, PullMap& map) {
+    MeasureOptions o = options;
+    o.assets = cacheOf(r, options);
+    map.wins.assign(static_cast<size_t>(map.cols * map.rows), 0);
+    if (!map.rig.found) return;
+    const FingerArea area = fingerArea();
+    parallelFor(map.wins.size(), o.threads, [&](size_t i) {
+        int c = static_cast<int>(i) % map.cols, row = static_cast<int>(i) / map.cols;
+        Vec2 end = map.end(c, row);
+        Vec2 q = end - map.rig.camera;
+        constexpr float e = 1e-4f; // the grid's last row and column, past float rounding
+        if (q.x < area.left - e || q.x > area.right + e || q.y < area.bottom - e || q.y > area.top + e) return;
+        map.wins[i] = pullsWin(r, o, scene, map.rig, {end - map.rig.from}) ? 1 : 0;
+    });
 }
 
 std::optional<WidestWin> widestWin(const PullMap& m) {

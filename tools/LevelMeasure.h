@@ -48,6 +48,7 @@ LevelRig levelRig(const Registry& registry, const MeasureOptions& options, const
 /// them win the level in one shot.
 struct PullMap {
     LevelRig rig;
+    Vec2 origin{}; ///< the end point of cell (0, 0): the finger area's bottom left
     double grid = 0;
     int cols = 0, rows = 0;
     std::vector<char> wins; ///< row-major from the bottom left; 1 where the shot wins
@@ -74,8 +75,13 @@ double oneShotShare(const Registry& registry, const MeasureOptions& options, con
 /// Whether these pulls, shot in turn by the level's balls (the first at kFirstShotAt, each later one
 /// half a second after its ball waits; a ball given back takes the next pull), win the level. With one
 /// pull this is one trial of oneShotShare.
+/// `played`, when given, receives the input script played (shots and taps), which replays the same.
 bool pullsWin(const Registry& registry, const MeasureOptions& options, const std::string& scene,
-              const LevelRig& rig, const std::vector<Vec2>& pulls);
+              const LevelRig& rig, const std::vector<Vec2>& pulls, std::string* played = nullptr);
+
+/// The one-shot outcome of every cell of `map` (its rig, origin, grid and size set) whose end point is
+/// in the finger area; cells outside it lose.
+void fillPullMap(const Registry& registry, const MeasureOptions& options, const std::string& scene, PullMap& map);
 
 /// A winning pull end farthest from any losing (or unreachable) one: the centre of the widest winning
 /// region, and that distance in world units. Nothing when no pull wins.

@@ -25,6 +25,7 @@
 #include "mechanisms/Bubble.h"
 #include "mechanisms/ButtonLvl4.h"
 #include "mechanisms/Flipper.h"
+#include "tools/LevelMeasure.h"
 
 namespace pf {
 
@@ -138,7 +139,10 @@ Trial play(const Registry& r, const SolverOptions& o, const std::vector<Shot>& s
         player.apply(*g, static_cast<double>(i) * dt);
         g->frame(static_cast<float>(dt));
         t.outcome.seconds = static_cast<double>(i + 1) * dt;
-        t.outcome.won = g->log().contains("YouWin!");
+        auto* manager = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager);
+        // Won as the last tin falls (the message comes later); tins count only once the first shot is due.
+        t.outcome.won = g->log().contains("YouWin!") ||
+                        (!played.empty() && t.outcome.seconds > played.front().time && manager && manager->noOfPins <= 0);
         t.outcome.lost = g->log().contains("GameOver");
         if (t.outcome.won || t.outcome.lost) break;
         if (t.outcome.seconds + 1e-9 < watchFrom) continue;
@@ -173,13 +177,8 @@ Trial play(const Registry& r, const SolverOptions& o, const std::vector<Shot>& s
     return t;
 }
 
-} // namespace
-
-bool pullEndsOnScreen(Vec2 from, Vec2 pull) { return fingerArea().contains(from + pull); }
-
-Solution solveLevel(const Registry& r, const SolverOptions& options) {
-    SolverOptions o = options;
-    if (!o.assets) o.assets = std::make_shared<AssetCache>(r, o.assetsDir);
+/// Shot by shot, the pull that knocks the most tins.
+Solution searchShots(const Registry& r, const SolverOptions& o) {
     Solution sol;
     // Where the first ball waits, and where the camera looks (pulls are judged on the screen).
     Vec2 from{}, camera{};
@@ -325,6 +324,169 @@ Solution solveLevel(const Registry& r, const SolverOptions& options) {
         from = best.nextFrom;
     }
     return sol;
+}
+
+MeasureOptions measureOf(const SolverOptions& o) {
+    MeasureOptions m;
+    m.assetsDir = o.assetsDir;
+    m.assets = o.assets;
+    m.threads = o.threads;
+    m.shotTimeout = o.shotTimeout;
+    return m;
+}
+
+/// How far each winning cell of a map is from the nearest losing one (or the map's edge), world units;
+/// 0 for a losing cell.
+std::vector<double> clearances(const PullMap& m) {
+    std::vector<double> out(m.wins.size(), 0);
+    std::vector<std::pair<int, int>> losing;
+    for (int r = 0; r < m.rows; ++r)
+        for (int c = 0; c < m.cols; ++c)
+            if (!m.wins_at(c, r)) losing.emplace_back(c, r);
+    for (int r = 0; r < m.rows; ++r)
+        for (int c = 0; c < m.cols; ++c) {
+            if (!m.wins_at(c, r)) continue;
+            double nearest = std::min({c + 1, r + 1, m.cols - c, m.rows - r});
+            for (auto [lc, lr] : losing) nearest = std::min(nearest, std::hypot(lc - c, lr - r));
+            out[static_cast<size_t>(r * m.cols + c)] = nearest * m.grid;
+        }
+    return out;
+}
+
+struct Seed {
+    Vec2 end;
+    double clearance;
+};
+
+/// The widest winning patch in a finer grid around `centre`.
+std::optional<WidestWin> refineAround(const Registry& r, const MeasureOptions& m, const SolverOptions& o,
+                                      const LevelRig& rig, Vec2 centre, double radius, double grid) {
+    PullMap w;
+    w.rig = rig;
+    w.grid = grid;
+    const int n = static_cast<int>(std::ceil(radius / grid - 1e-9));
+    w.cols = w.rows = 2 * n + 1;
+    w.origin = centre - Vec2{static_cast<float>(n * grid), static_cast<float>(n * grid)};
+    fillPullMap(r, m, o.scene, w);
+    if (o.allowPull)
+        for (int row = 0; row < w.rows; ++row)
+            for (int c = 0; c < w.cols; ++c)
+                if (!o.allowPull(rig.from - rig.camera, w.end(c, row) - rig.from)) w.wins[static_cast<size_t>(row * w.cols + c)] = 0;
+    return widestWin(w);
+}
+
+/// The best one-shot solution: the middle of the widest winning patch.
+Solution searchOneShot(const Registry& r, const SolverOptions& o, const MeasureOptions& m, const LevelRig& rig) {
+    Solution sol;
+    auto say = [&](const std::string& line) {
+        if (o.progress) o.progress(line);
+    };
+    PullMap coarse;
+    if (o.oneShotMap) {
+        coarse = *o.oneShotMap;
+    } else {
+        MeasureOptions g = m;
+        g.grid = o.oneShotGrid;
+        oneShotShare(r, g, o.scene, &coarse);
+    }
+    const auto clear = clearances(coarse);
+    std::vector<Seed> cells;
+    for (int row = 0; row < coarse.rows; ++row)
+        for (int c = 0; c < coarse.cols; ++c)
+            if (double d = clear[static_cast<size_t>(row * coarse.cols + c)]; d > 0) cells.push_back({coarse.end(c, row), d});
+    say(fmt::format("one shot: {} of {} pull ends win on a {:.3f} grid", cells.size(), coarse.wins.size(), coarse.grid));
+    if (cells.empty()) {
+        // Narrow wins fall between the grid's points: the aims of the shot-by-shot search, one shot each.
+        std::vector<Vec2> aims;
+        for (int a = kAimFrom; a <= kAimTo; a += 5)
+            for (float share : {0.6f, 0.7f, 0.8f, 0.9f, 1.0f, 1.2f, 1.45f, 1.7f}) {
+                float rad = static_cast<float>(a) * kDeg2Rad;
+                Vec2 pull = Vec2{-std::cos(rad), -std::sin(rad)} * (share * rig.reach);
+                if (fingerArea().contains(rig.from + pull - rig.camera) &&
+                    (!o.allowPull || o.allowPull(rig.from - rig.camera, pull)))
+                    aims.push_back(pull);
+            }
+        std::vector<char> won(aims.size(), 0);
+        std::atomic<size_t> next{0};
+        unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
+        std::vector<std::thread> pool;
+        MeasureOptions single = m;
+        single.threads = 1;
+        for (unsigned w = 0; w < n; ++w)
+            pool.emplace_back([&] {
+                for (size_t i; (i = next++) < aims.size();) won[i] = pullsWin(r, single, o.scene, rig, {aims[i]}) ? 1 : 0;
+            });
+        for (auto& t : pool) t.join();
+        for (size_t i = 0; i < aims.size(); ++i)
+            if (won[i]) cells.push_back({rig.from + aims[i], 0});
+        say(fmt::format("one shot: {} of {} aims win", cells.size(), aims.size()));
+    }
+    if (cells.empty()) return sol;
+    // The widest few patches, each looked at closer.
+    std::stable_sort(cells.begin(), cells.end(), [](const Seed& a, const Seed& b) { return a.clearance > b.clearance; });
+    std::vector<Seed> seeds;
+    for (const Seed& c : cells) {
+        bool apart = std::all_of(seeds.begin(), seeds.end(),
+                                 [&](const Seed& s) { return distance(s.end, c.end) > 3 * coarse.grid; });
+        if (apart) seeds.push_back(c);
+        if (seeds.size() == 3) break;
+    }
+    std::optional<WidestWin> best;
+    const double fine = std::min(0.05, coarse.grid / 2);
+    for (const Seed& s : seeds) {
+        auto w = refineAround(r, m, o, rig, s.end, s.clearance + coarse.grid, fine);
+        if (w && (!best || w->clearance > best->clearance + 1e-9)) best = w;
+    }
+    if (!best) return sol;
+    if (auto w = refineAround(r, m, o, rig, best->end, best->clearance + fine, fine / 2); w) best = w;
+    std::string script;
+    MeasureOptions single = m;
+    single.threads = 1;
+    if (!pullsWin(r, single, o.scene, rig, {best->pull}, &script)) return sol;
+    sol.found = true;
+    sol.script = script;
+    sol.shots = 1;
+    sol.clearance = best->clearance;
+    say(fmt::format("shot 1: pull ({:.3f}, {:.3f}) wins, {:.3f} from the nearest losing pull end", best->pull.x,
+                    best->pull.y, best->clearance));
+    return sol;
+}
+
+} // namespace
+
+bool pullEndsOnScreen(Vec2 from, Vec2 pull) { return fingerArea().contains(from + pull); }
+
+Solution solveLevel(const Registry& r, const SolverOptions& options) {
+    SolverOptions o = options;
+    if (!o.assets) o.assets = std::make_shared<AssetCache>(r, o.assetsDir);
+    const MeasureOptions m = measureOf(o);
+    const LevelRig rig = levelRig(r, m, o.scene);
+    Solution sol;
+    if (!rig.found) return sol;
+    sol = searchOneShot(r, o, m, rig);
+    if (!sol.found && o.maxShots > 1) sol = searchShots(r, o);
+    if (!sol.found) return sol;
+    Replay rep = replaySolution(r, m, o.scene, sol.script);
+    sol.found = rep.won;
+    sol.stars = rep.stars;
+    sol.seconds = rep.clearedAt;
+    return sol;
+}
+
+std::string solutionHeader(const std::string& scene, int shots, int stars, const std::string& turns) {
+    std::string stated = stars >= 0 ? fmt::format(", {} star{}", stars, stars == 1 ? "" : "s") : "";
+    return fmt::format("# Wins level {} in {} {}{}; found by pinfall-solve.\n", scene, shots, turns, stated);
+}
+
+int recordedStars(const std::string& text) {
+    const std::string first = text.substr(0, text.find('\n'));
+    if (first.rfind("# Wins level ", 0) != 0) return -1;
+    const auto at = first.find(" star");
+    if (at == std::string::npos) return -1;
+    size_t from = at;
+    while (from > 0 && std::isdigit(static_cast<unsigned char>(first[from - 1]))) --from;
+    if (from == at) return -1;
+    return std::stoi(first.substr(from, at - from));
 }
 
 } // namespace pf

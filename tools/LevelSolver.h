@@ -10,6 +10,7 @@ namespace pf {
 
 class AssetCache;
 class Registry;
+struct PullMap;
 
 struct SolverOptions {
     std::string assetsDir;
@@ -24,6 +25,10 @@ struct SolverOptions {
     /// Which pulls a shot may use, from where the ball waits; all when unset. A finger stays on the
     /// screen, so a level meant for players wants pulls that end on it.
     std::function<bool(Vec2 from, Vec2 pull)> allowPull;
+    /// The grid of pull end points over the finger area searched for a one-shot win first (world units).
+    double oneShotGrid = 0.15;
+    /// A one-shot map already measured (oneShotShare's), searched instead of a new grid.
+    const PullMap* oneShotMap = nullptr;
 };
 
 struct Solution {
@@ -31,6 +36,10 @@ struct Solution {
     std::string script; ///< an input script that wins the level
     int shots = 0;
     double seconds = 0;
+    int stars = 0; ///< what the replay of `script` earns (balls left when the last tin falls, at most 3)
+    /// For a one-shot solution: how far its pull end is from the nearest losing (or unreachable) end
+    /// point found, world units.
+    double clearance = 0;
 };
 
 /// The directions a level is played in: shots from this many degrees below the horizon (a pull up and
@@ -42,8 +51,20 @@ inline constexpr int kAimTo = 85;
 /// (fingerArea()).
 bool pullEndsOnScreen(Vec2 from, Vec2 pull);
 
-/// Finds a sequence of slingshot shots that wins a level: shot by shot, the pull (direction and length)
-/// that knocks the most pins, replaying from the start for every candidate (a level replays exactly).
+/// Finds the best way to win a slingshot level. One shot first: the pull end points of a grid over the
+/// finger area (or `oneShotMap`) and the solver's own aims, each played as one shot (won when the last
+/// tin falls); the stored pull is the middle of the widest winning patch, refined on finer grids around
+/// the widest patches. Only when no one shot wins: shot by shot, the pull (direction and length) that
+/// knocks the most tins, replaying from the start for every candidate (a level replays exactly). The
+/// solution is replayed once more for its stars.
 Solution solveLevel(const Registry& registry, const SolverOptions& options);
+
+/// The first line of a solution file: "# Wins level 30 in 1 shot(s), 3 stars; found by pinfall-solve."
+/// (`turns` names what is counted; bonus scenes have no stars, give -1).
+std::string solutionHeader(const std::string& scene, int shots, int stars, const std::string& turns = "shot(s)");
+
+/// The stars a level's solution file records in its first line (as solutionHeader writes it); -1 when
+/// it records none (bonus scenes write theirs in their own words).
+int recordedStars(const std::string& solutionText);
 
 } // namespace pf

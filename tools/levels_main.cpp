@@ -2,6 +2,8 @@
 // blind pulls, shapes) and writes the level table.
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -10,6 +12,7 @@
 #include "engine/Registry.h"
 #include "tools/LevelMeasure.h"
 #include "tools/LevelShape.h"
+#include "tools/LevelSolver.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Measures the slingshot levels."};
@@ -27,10 +30,38 @@ int main(int argc, char** argv) {
     std::vector<float> pull;
     tryPull->add_option("--scene", scene, "the level's scene name")->required();
     tryPull->add_option("--pull", pull, "the pull, x y")->expected(2)->required();
+    auto* stamp = app.add_subcommand(
+        "stamp", "replays the stored solutions and writes the shots and stars they earn into their first line");
+    int from = 1, to = 255;
+    stamp->add_option("--from", from, "first level");
+    stamp->add_option("--to", to, "last level");
     CLI11_PARSE(app, argc, argv);
     pf::Registry registry;
     pf::registerGameBehaviours(registry);
     o.assets = std::make_shared<pf::AssetCache>(registry, o.assetsDir);
+    if (*stamp) {
+        int failed = 0;
+        for (int level = from; level <= to; ++level) {
+            const std::string name = std::to_string(level);
+            const std::string path = o.assetsDir + "/solutions/" + name + ".txt";
+            std::ifstream in(path);
+            if (!in) continue;
+            std::stringstream text;
+            text << in.rdbuf();
+            in.close();
+            std::string body = text.str();
+            if (body.rfind("# Wins level ", 0) == 0) body.erase(0, body.find('\n') + 1);
+            pf::Replay rep = pf::replaySolution(registry, o, name, body);
+            if (!rep.won) {
+                std::fprintf(stderr, "level %s: the stored solution does not win; left alone\n", name.c_str());
+                ++failed;
+                continue;
+            }
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << pf::solutionHeader(name, rep.shots, rep.stars) << body;
+        }
+        return failed ? 1 : 0;
+    }
     if (*tryPull) {
         pf::LevelRig rig = pf::levelRig(registry, o, scene);
         bool w = pf::pullsWin(registry, o, scene, rig, {pf::Vec2{pull[0], pull[1]}});

@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no solution within %d shots\n", o.maxShots);
         return 1;
     }
-    std::string text = "# Wins level " + o.scene + " in " + std::to_string(s.shots) + " " + turns +
-                       "; found by pinfall-solve.\n" + s.script;
+    const bool level = std::string(turns) == "shot(s)";
+    std::string text = pf::solutionHeader(o.scene, s.shots, level ? s.stars : -1, turns) + s.script;
     if (out.empty()) {
         std::fputs(text.c_str(), stdout);
     } else {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "tests/TestGame.h"
+#include "tools/LevelMeasure.h"
 #include "tools/LevelSolver.h"
 
 namespace pf::test {
@@ -86,6 +88,21 @@ TEST_P(Solutions, TheRecordedSolutionWinsTheLevelWithoutAnError) {
     EXPECT_TRUE(out.won) << GetParam() << ": " << out.pinsLeft << " pins left after " << out.seconds << " s";
     EXPECT_FALSE(out.lost);
     EXPECT_TRUE(l.errors.empty()) << GetParam() << ": " << l.errors.front();
+}
+
+TEST_P(Solutions, TheRecordedSolutionEarnsTheStarsAndShotsItsFirstLineStates) {
+    std::ifstream in(solutionFile(GetParam()));
+    std::stringstream text;
+    text << in.rdbuf();
+    const int stars = recordedStars(text.str());
+    if (stars < 0) GTEST_SKIP() << "no stars recorded (a bonus scene or a ball-flip level)";
+    MeasureOptions o;
+    o.assetsDir = gameAssets();
+    const Replay rep = replaySolution(registry(), o, GetParam(), text.str());
+    EXPECT_TRUE(rep.won);
+    EXPECT_EQ(rep.stars, stars) << GetParam();
+    EXPECT_EQ(solutionHeader(GetParam(), rep.shots, rep.stars), text.str().substr(0, text.str().find('\n') + 1))
+        << "the shots counted up to the last tin's fall";
 }
 
 TEST_P(Solutions, DoingNothingDoesNotWin) {

@@ -88,7 +88,8 @@ std::string assets() {
     return PINFALL_DEFAULT_ASSETS;
 }
 
-InputScript solutionOf(const std::string& level) {
+InputScript solutionOf(std::string level) {
+    std::replace(level.begin(), level.end(), ' ', '-');
     return InputScript::load(assets() + "/solutions/" + level + ".txt");
 }
 
@@ -267,8 +268,12 @@ void BM_PhysicsRatioAllLevels(benchmark::State& state) {
     GameOptions options;
     options.assets = std::make_shared<AssetCache>(benchRegistry(), options.assetsDir);
     std::vector<std::string> levels;
-    for (auto& e : std::filesystem::directory_iterator(assets() + "/solutions"))
-        levels.push_back(e.path().stem().string());
+    // A solution file is named after its scene with dashes for spaces ("Level-41" plays "Level 41").
+    for (auto& e : std::filesystem::directory_iterator(assets() + "/solutions")) {
+        std::string scene = e.path().stem().string();
+        std::replace(scene.begin(), scene.end(), '-', ' ');
+        levels.push_back(scene);
+    }
     double sum = 0, worst = 0;
     size_t n = 0;
     for (auto _ : state) {

@@ -198,6 +198,7 @@ void Painter::turnedLine(const TextTextures::Line& l, SDL_FRect dst, SDL_FPoint 
 }
 
 void Painter::endFrame() {
+    if (raster_) raster_->finish();
     pictures_.endFrame();
     texts_.endFrame();
 }

@@ -34,6 +34,8 @@ std::unique_ptr<RunSprite> RunSprite::from(const SDL_Surface* s) {
         }
     }
     r->rowStart_.push_back(static_cast<uint32_t>(r->runs_.size()));
+    r->opaque_ = r->w_ > 0 && r->h_ > 0 &&
+                 std::all_of(r->runs_.begin(), r->runs_.end(), [](const Run& run) { return run.kind == kCopy; });
     return r;
 }
 

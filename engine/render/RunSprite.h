@@ -16,6 +16,8 @@ class RunSprite {
 
     [[nodiscard]] int width() const { return w_; }
     [[nodiscard]] int height() const { return h_; }
+    /// Every pixel fully opaque.
+    [[nodiscard]] bool opaque() const { return opaque_; }
 
     /// Draws the sprite with its top left at (x, y) onto an ARGB8888 surface, within `clip` (x0, y0,
     /// x1, y1, exclusive ends). `tint` (ARGB) multiplies every pixel first; 0xffffffff leaves them.
@@ -29,6 +31,7 @@ class RunSprite {
         uint32_t first; ///< into pixels_ (copy and blend runs)
     };
     int w_ = 0, h_ = 0;
+    bool opaque_ = false;
     std::vector<uint32_t> rowStart_; ///< first run of each row, plus one past the last row
     std::vector<Run> runs_;
     std::vector<uint32_t> pixels_;

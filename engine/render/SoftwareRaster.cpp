@@ -40,12 +40,19 @@ void SoftwareRaster::setClip(const SDL_Rect* clip) {
 }
 
 void SoftwareRaster::clear(SDL_Color c) {
-    const uint32_t v = argb(c);
-    for (int y = 0; y < target_->h; ++y) std::fill_n(rowOf(target_, y), target_->w, v);
+    clearOwed_ = true;
+    clearColour_ = argb(c);
+}
+
+void SoftwareRaster::finish() {
+    if (!clearOwed_) return;
+    clearOwed_ = false;
+    for (int y = 0; y < target_->h; ++y) std::fill_n(rowOf(target_, y), target_->w, clearColour_);
 }
 
 void SoftwareRaster::fillRect(const SDL_FRect& r, SDL_Color c) {
     if (c.a == 0) return;
+    finish();
     // SDL's software renderer truncates a float rectangle to whole pixels, at least one across.
     const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
     const int w = std::max(static_cast<int>(r.w), 1), h = std::max(static_cast<int>(r.h), 1);
@@ -60,9 +67,18 @@ void SoftwareRaster::fillRect(const SDL_FRect& r, SDL_Color c) {
     }
 }
 
-void SoftwareRaster::sprite(const RunSprite& s, int x, int y, uint32_t tint) { s.blit(target_, x, y, clip_, tint); }
+void SoftwareRaster::sprite(const RunSprite& s, int x, int y, uint32_t tint) {
+    // Drawn as it is over the whole frame, every pixel opaque: what the clear would write is covered.
+    if (clearOwed_ && tint == 0xffffffffu && s.opaque() && x <= 0 && y <= 0 && x + s.width() >= target_->w &&
+        y + s.height() >= target_->h && clip_[0] == 0 && clip_[1] == 0 && clip_[2] == target_->w &&
+        clip_[3] == target_->h)
+        clearOwed_ = false;
+    finish();
+    s.blit(target_, x, y, clip_, tint);
+}
 
 void SoftwareRaster::triangles(const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount) {
+    finish();
     for (int i = 0; i + 2 < indexCount; i += 3) {
         const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;

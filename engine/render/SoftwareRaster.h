@@ -16,7 +16,11 @@ class SoftwareRaster {
 
     /// Null: the whole frame.
     void setClip(const SDL_Rect* clip);
+    /// Fills the whole frame, or leaves that to the first sprite drawn if it covers the frame opaquely
+    /// (a full-screen background), so the frame's pixels are written once.
     void clear(SDL_Color c);
+    /// Whatever is still owed to the frame (a clear nothing covered); call before the frame is read.
+    void finish();
     /// A rectangle in `c` blended over the frame, its edges cut to whole pixels as SDL cuts them.
     void fillRect(const SDL_FRect& r, SDL_Color c);
     /// Triangles with a colour per corner, mixed across them; a pixel is drawn when its centre is
@@ -29,6 +33,8 @@ class SoftwareRaster {
     void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
 
     SDL_Surface* target_;
+    bool clearOwed_ = false;
+    uint32_t clearColour_ = 0;
     int clip_[4]; // x0, y0, x1, y1; ends exclusive
 };
 

@@ -35,6 +35,7 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 Object* resolveLive(Game* game, uint64_t id) { return game ? game->liveObject(id) : nullptr; }
+const uint64_t* liveEpochOf(Game* game) { return &game->liveEpoch_; }
 
 namespace {
 
@@ -218,6 +219,7 @@ void Game::removeComponentNow(Component& c) {
     c.onRemoved();
     if (c.ticks()) std::replace(tickers_.begin(), tickers_.end(), &c, static_cast<Component*>(nullptr));
     live_.erase(c.id());
+    ++liveEpoch_;
     removedSinceSweep_ = true;
 }
 
@@ -251,6 +253,7 @@ void Game::destroyNow(GameObject& o) {
     o.parent_ = nullptr;
     o.forgetWorld();
     for (auto* g : subtree) live_.erase(g->id());
+    ++liveEpoch_;
     removedSinceSweep_ = true;
 }
 

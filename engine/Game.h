@@ -269,6 +269,7 @@ public:
 
 private:
     friend class GameObject;
+    friend const uint64_t* liveEpochOf(Game* game);
     struct Invoke {
         uint64_t owner;
         std::string op;
@@ -321,6 +322,7 @@ private:
     uint64_t nextId_ = 0;
     uint64_t transformSerial_ = 0;
     std::unordered_map<uint64_t, Object*> live_;
+    uint64_t liveEpoch_ = 0; // moves on whenever live_ loses an entry; references check their cache by it
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> behaviours_;    // creation order; nulls compacted at the end of the frame

@@ -34,6 +34,8 @@ public:
 };
 
 Object* resolveLive(Game* game, uint64_t id);
+/// Moves on whenever something leaves the game's live objects.
+const uint64_t* liveEpochOf(Game* game);
 
 /// A checked reference to a scene object or component. Empty when made from nullptr; empty again once
 /// its target is destroyed (at the end of the frame of its destruction).
@@ -44,20 +46,27 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) { reset(p); }
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-    Ref(const Ref<U>& o) : game_(o.game_), id_(o.id_) {}
+    Ref(const Ref<U>& o) : game_(o.game_), id_(o.id_), epoch_(o.epoch_) {}
 
     void reset(T* p = nullptr) {
+        cached_ = nullptr;
         if (p && p->attached()) {
             game_ = &static_cast<const Object*>(p)->game();
             id_ = p->id();
+            epoch_ = liveEpochOf(game_);
         } else {
             game_ = nullptr;
             id_ = 0;
+            epoch_ = nullptr;
         }
     }
     [[nodiscard]] T* get() const {
         if (!id_) return nullptr;
-        return static_cast<T*>(resolveLive(game_, id_));
+        // A target once found stays found until something leaves the game; then it is looked up again.
+        if (cached_ && *epoch_ == cachedEpoch_) return cached_;
+        cached_ = static_cast<T*>(resolveLive(game_, id_));
+        if (cached_) cachedEpoch_ = *epoch_;
+        return cached_;
     }
     T* operator->() const { return &deref(); }
     T& operator*() const { return deref(); }
@@ -75,6 +84,9 @@ private:
     }
     Game* game_ = nullptr;
     uint64_t id_ = 0;
+    const uint64_t* epoch_ = nullptr;
+    mutable T* cached_ = nullptr;
+    mutable uint64_t cachedEpoch_ = 0;
 };
 
 } // namespace pf

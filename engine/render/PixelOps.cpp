@@ -1,6 +1,7 @@
 #include "engine/render/PixelOps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -108,6 +109,12 @@ SDL_Surface* PixelOps::scaled(const SDL_Surface* src, int w, int h) {
         c[2] = ((p >> 16) & 0xffu) * a;
         c[3] = a * 255;
     };
+    // n / a for every n this meets (below 70000) as a multiply: (n * inverse[a]) >> 32, exact.
+    static const auto inverse = [] {
+        std::array<uint64_t, 256> t{};
+        for (uint64_t a = 1; a < 256; ++a) t[a] = (uint64_t{1} << 32) / a + 1;
+        return t;
+    }();
     for (int y = 0; y < h; ++y) {
         int64_t sy = std::clamp<int64_t>(stepY * y + stepY / 2 - 32768, 0, (static_cast<int64_t>(src->h) - 1) << 16);
         const int y0 = static_cast<int>(sy >> 16), y1 = std::min(y0 + 1, src->h - 1);
@@ -117,25 +124,34 @@ SDL_Surface* PixelOps::scaled(const SDL_Surface* src, int w, int h) {
         uint32_t* d = row(out, y);
         for (int x = 0; x < w; ++x) {
             const int a0 = x0[static_cast<size_t>(x)], a1 = std::min(a0 + 1, src->w - 1);
+            const uint32_t p00 = r0[a0], p01 = r0[a1], p10 = r1[a0], p11 = r1[a1];
+            if (p00 == p01 && p00 == p10 && p00 == p11) {
+                // Four equal neighbours mix to themselves (nothing at all where they are see-through).
+                d[x] = (p00 >> 24) ? p00 : 0;
+                continue;
+            }
             const uint32_t wx = static_cast<uint32_t>(fx[static_cast<size_t>(x)]);
             uint32_t c00[4], c01[4], c10[4], c11[4];
-            premul(r0[a0], c00);
-            premul(r0[a1], c01);
-            premul(r1[a0], c10);
-            premul(r1[a1], c11);
+            premul(p00, c00);
+            premul(p01, c01);
+            premul(p10, c10);
+            premul(p11, c11);
             uint32_t acc[4];
             for (int k = 0; k < 4; ++k) {
-                // Weights out of 256 on each axis: the sum is out of 65536 × 65025.
-                const uint64_t top = static_cast<uint64_t>(c00[k]) * (256 - wx) + static_cast<uint64_t>(c01[k]) * wx;
-                const uint64_t bottom = static_cast<uint64_t>(c10[k]) * (256 - wx) + static_cast<uint64_t>(c11[k]) * wx;
-                acc[k] = static_cast<uint32_t>((top * (256 - wy) + bottom * wy) >> 16);
+                // Weights out of 256 on each axis: the sum is out of 65536 × 65025, under 2^32.
+                const uint32_t top = c00[k] * (256 - wx) + c01[k] * wx;
+                const uint32_t bottom = c10[k] * (256 - wx) + c11[k] * wx;
+                acc[k] = (top * (256 - wy) + bottom * wy) >> 16;
             }
             const uint32_t a = (acc[3] + 127) / 255;
             if (a == 0) {
                 d[x] = 0;
                 continue;
             }
-            auto ch = [&](int k) { return std::min<uint32_t>(255, (acc[k] + a / 2) / a); };
+            const uint64_t inv = inverse[a];
+            auto ch = [&](int k) {
+                return std::min<uint32_t>(255, static_cast<uint32_t>(((acc[k] + a / 2) * inv) >> 32));
+            };
             d[x] = (a << 24) | (ch(2) << 16) | (ch(1) << 8) | ch(0);
         }
     }

@@ -1,7 +1,10 @@
 // pinfall-levels: measures the slingshot levels (one-shot win share, robustness, simulated players,
 // blind pulls, shapes) and writes the level table.
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +14,7 @@
 #include "engine/AssetCache.h"
 #include "engine/Registry.h"
 #include "tools/LevelMeasure.h"
+#include "tools/LevelReport.h"
 #include "tools/LevelShape.h"
 #include "tools/LevelSolver.h"
 
@@ -35,10 +39,53 @@ int main(int argc, char** argv) {
     int from = 1, to = 255;
     stamp->add_option("--from", from, "first level");
     stamp->add_option("--to", to, "last level");
+    auto* report = app.add_subcommand("report", "measures the levels, prints their figures and sums, and saves the table");
+    pf::ReportOptions ro;
+    std::string out;
+    double reportGrid = pf::kQuickGrid;
+    report->add_option("--from", ro.from, "first level");
+    report->add_option("--to", ro.to, "last level (the slingshot levels end at 255)");
+    report->add_option("--grid", reportGrid, "distance between pull end points, world units");
+    report->add_option("--jitter", ro.jitterSamples, "replays of the solution per error size");
+    report->add_option("--human", ro.humanTrials, "simulated people per level");
+    report->add_option("--out", out, "the table to write (docs/level-table.tsv); a part of the levels replaces their lines");
     CLI11_PARSE(app, argc, argv);
     pf::Registry registry;
     pf::registerGameBehaviours(registry);
     o.assets = std::make_shared<pf::AssetCache>(registry, o.assetsDir);
+    if (*report) {
+        auto t0 = std::chrono::steady_clock::now();
+        o.grid = reportGrid;
+        pf::LevelTable old;
+        bool merge = !out.empty() && std::filesystem::exists(out);
+        if (merge) {
+            old = pf::readLevelTable(out);
+            // The blind pulls are chosen over all levels; a part keeps them.
+            if (ro.from > 1 || ro.to < 255) {
+                ro.fixedPull = old.fixedPull;
+                ro.recipe = old.recipe;
+            }
+        }
+        ro.progress = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+        pf::LevelTable t = pf::measureLevels(registry, o, ro);
+        std::string table = pf::levelTableText(t);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!out.empty()) {
+            if (merge && (ro.from > 1 || ro.to < 255)) {
+                for (const pf::LevelRow& r : old.rows)
+                    if (!t.row(r.level)) t.rows.push_back(r);
+                std::sort(t.rows.begin(), t.rows.end(), [](auto& a, auto& b) { return a.level < b.level; });
+                table = pf::levelTableText(t);
+            }
+            std::ofstream f(out, std::ios::binary | std::ios::trunc);
+            f << table;
+        }
+        std::printf("%s", table.c_str());
+        std::printf("\n%s", pf::summarizeLevels(t).c_str());
+        std::printf("measured in %.0f s on %d threads\n", seconds,
+                    o.threads > 0 ? o.threads : static_cast<int>(std::thread::hardware_concurrency()));
+        return 0;
+    }
     if (*stamp) {
         int failed = 0;
         for (int level = from; level <= to; ++level) {

@@ -31,7 +31,8 @@ constexpr int kLastSlingshotLevel = 255;
 /// Rules the levels as they stand do not meet yet; each still runs and says what fails, and fails
 /// itself once the levels meet it, so that it is switched on.
 const std::set<std::string> kNotMetYet = {"twins",   "formation repeats", "blind pulls",
-                                          "difficulty curve", "bands", "targets", "robustness"};
+                                          "difficulty curve", "bands", "targets", "robustness",
+                                          "mechanisms"};
 
 std::vector<int> slingshotLevels() {
     std::ifstream in(gameAssets() + "/build.json");
@@ -207,6 +208,35 @@ TEST(LevelRules, EveryGeneratedLevelIsInItsRangesBand) {
                                          100 * t.rangeBand.min, 100 * t.rangeBand.max));
     }
     judge("targets", faults);
+}
+
+TEST(LevelRules, TheTaughtMechanismsComeBackAndCombine) {
+    auto mechanismsOf = [](const LevelRow& r) {
+        std::set<std::string> out;
+        std::istringstream in(r.mechanisms);
+        for (std::string m; std::getline(in, m, ',');)
+            if (m != "-") out.insert(m);
+        return out;
+    };
+    std::set<std::string> taught;
+    for (const LevelRow& r : table().rows)
+        if (r.level >= 6 && r.level <= 20)
+            for (const std::string& m : mechanismsOf(r)) taught.insert(m);
+    std::vector<std::string> faults;
+    for (const std::string& m : taught) {
+        int n = 0;
+        for (const LevelRow& r : table().rows) n += r.level > 20 && mechanismsOf(r).count(m);
+        if (n < 8) faults.push_back(fmt::format("{} comes back in {} later levels (at least 8)", m, n));
+    }
+    int late = 0, combined = 0;
+    for (const LevelRow& r : table().rows)
+        if (r.level >= 60) {
+            ++late;
+            combined += mechanismsOf(r).size() >= 2;
+        }
+    if (late && combined < 0.3 * late)
+        faults.push_back(fmt::format("{} of {} levels from 60 on combine two mechanisms or more (at least 30%)", combined, late));
+    judge("mechanisms", faults);
 }
 
 TEST(LevelRules, StoredSolutionsSurviveAPersonsError) {

@@ -473,9 +473,35 @@ Solution solveLevel(const Registry& r, const SolverOptions& options) {
     return sol;
 }
 
-std::string solutionHeader(const std::string& scene, int shots, int stars, const std::string& turns) {
+std::string solutionHeader(const std::string& scene, int shots, int stars, const std::string& turns,
+                           const std::string& foundBy) {
     std::string stated = stars >= 0 ? fmt::format(", {} star{}", stars, stars == 1 ? "" : "s") : "";
-    return fmt::format("# Wins level {} in {} {}{}; found by pinfall-solve.\n", scene, shots, turns, stated);
+    return fmt::format("# Wins level {} in {} {}{}; found by {}.\n", scene, shots, turns, stated, foundBy);
+}
+
+namespace {
+std::string levelHeader(const std::string& text) {
+    std::string first = text.substr(0, text.find('\n'));
+    return first.rfind("# Wins level ", 0) == 0 ? first : std::string();
+}
+} // namespace
+
+int recordedShots(const std::string& text) {
+    const std::string first = levelHeader(text);
+    const auto at = first.find(" shot(s)");
+    if (at == std::string::npos) return -1;
+    size_t from = at;
+    while (from > 0 && std::isdigit(static_cast<unsigned char>(first[from - 1]))) --from;
+    return from == at ? -1 : std::stoi(first.substr(from, at - from));
+}
+
+std::string recordedFinder(const std::string& text) {
+    const std::string first = levelHeader(text);
+    const auto at = first.find("; found by ");
+    if (at == std::string::npos) return {};
+    std::string by = first.substr(at + 11);
+    if (!by.empty() && by.back() == '.') by.pop_back();
+    return by;
 }
 
 int recordedStars(const std::string& text) {

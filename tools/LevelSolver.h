@@ -61,10 +61,15 @@ Solution solveLevel(const Registry& registry, const SolverOptions& options);
 
 /// The first line of a solution file: "# Wins level 30 in 1 shot(s), 3 stars; found by pinfall-solve."
 /// (`turns` names what is counted; bonus scenes have no stars, give -1).
-std::string solutionHeader(const std::string& scene, int shots, int stars, const std::string& turns = "shot(s)");
+std::string solutionHeader(const std::string& scene, int shots, int stars, const std::string& turns = "shot(s)",
+                           const std::string& foundBy = "pinfall-solve");
 
 /// The stars a level's solution file records in its first line (as solutionHeader writes it); -1 when
 /// it records none (bonus scenes write theirs in their own words).
 int recordedStars(const std::string& solutionText);
+/// The shots a level's solution file records in its first line ("in 2 shot(s)"); -1 when none.
+int recordedShots(const std::string& solutionText);
+/// What found it, as the first line says ("pinfall-solve"); empty when it does not say.
+std::string recordedFinder(const std::string& solutionText);
 
 } // namespace pf

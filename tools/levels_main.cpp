@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
             text << in.rdbuf();
             in.close();
             std::string body = text.str();
+            std::string finder = pf::recordedFinder(body);
+            if (finder.empty()) finder = "pinfall-solve";
             if (body.rfind("# Wins level ", 0) == 0) body.erase(0, body.find('\n') + 1);
             pf::Replay rep = pf::replaySolution(registry, o, name, body);
             if (!rep.won) {
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out << pf::solutionHeader(name, rep.shots, rep.stars) << body;
+            out << pf::solutionHeader(name, rep.shots, rep.stars, "shot(s)", finder) << body;
         }
         return failed ? 1 : 0;
     }

@@ -101,8 +101,7 @@ TEST_P(Solutions, TheRecordedSolutionEarnsTheStarsAndShotsItsFirstLineStates) {
     const Replay rep = replaySolution(registry(), o, GetParam(), text.str());
     EXPECT_TRUE(rep.won);
     EXPECT_EQ(rep.stars, stars) << GetParam();
-    EXPECT_EQ(solutionHeader(GetParam(), rep.shots, rep.stars), text.str().substr(0, text.str().find('\n') + 1))
-        << "the shots counted up to the last tin's fall";
+    EXPECT_EQ(rep.shots, recordedShots(text.str())) << GetParam() << ": the shots counted up to the last tin's fall";
 }
 
 TEST_P(Solutions, DoingNothingDoesNotWin) {

@@ -50,6 +50,13 @@ TEST(LevelSolver, TheFirstLineStatesShotsAndStars) {
     EXPECT_EQ(recordedStars("# Wins level 30 in 1 shot(s); found by pinfall-solve.\n"), -1);
     EXPECT_EQ(recordedStars("# Wins Kick 1 in 2 kick(s), 2 stars: up the right\n"), -1) << "a bonus scene's own words";
     EXPECT_EQ(recordedStars("1.2 shot 0 0 1 1\n"), -1);
+    const std::string generated = "# Wins level 40 in 2 shot(s); found by pinfall-generate.\n1.2 shot 0 0 1 1\n";
+    EXPECT_EQ(recordedShots(generated), 2);
+    EXPECT_EQ(recordedStars(generated), -1);
+    EXPECT_EQ(recordedFinder(generated), "pinfall-generate");
+    EXPECT_EQ(solutionHeader("40", 2, 2, "shot(s)", "pinfall-generate"),
+              "# Wins level 40 in 2 shot(s), 2 stars; found by pinfall-generate.\n");
+    EXPECT_EQ(recordedShots("# Wins Kick 1 in 2 kick(s), 2 stars\n"), -1);
 }
 
 } // namespace

@@ -82,8 +82,11 @@ TEST(LevelTable, HasALineForEveryLevelWithItsSolutionsShotsAndStars) {
         levels.insert(level);
         const LevelRow* r = t.row(level);
         ASSERT_NE(r, nullptr) << "level " << level << " has no line" << kStale;
-        EXPECT_EQ(solutionHeader(std::to_string(level), r->shots, r->stars), firstLine(level))
-            << "level " << level << ": the table's shots and stars differ from its solution's" << kStale;
+        const std::string first = firstLine(level);
+        EXPECT_EQ(r->shots, recordedShots(first)) << "level " << level << ": the table's shots differ from its solution's" << kStale;
+        if (recordedStars(first) >= 0)
+            EXPECT_EQ(r->stars, recordedStars(first))
+                << "level " << level << ": the table's stars differ from its solution's" << kStale;
     }
     for (const LevelRow& r : t.rows) EXPECT_TRUE(levels.count(r.level)) << "a line for level " << r.level << ", which is no slingshot level";
     EXPECT_GT(t.grid, 0);

@@ -105,6 +105,7 @@ std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, 
             attach(*c); // references to it resolve while fields are read
             Component* cp = c.get();
             o.components_.push_back(std::move(c));
+            o.lookups_.clear();
             made.push_back(cp);
             for (auto& v : cd.values) pending.push_back({cp, &v, (v.outer && innerOuter ? innerOuter : inner).get()});
         }

@@ -522,8 +522,9 @@ void Game::endOfFrame() {
         for (auto* c : removals) {
             if (!liveObject(c->id())) continue;
             removeComponentNow(*c);
-            auto& comps = c->owner_->components_;
-            std::erase_if(comps, [c](auto& p) { return p.get() == c; });
+            GameObject* owner = c->owner_;
+            std::erase_if(owner->components_, [c](auto& p) { return p.get() == c; });
+            owner->lookups_.clear();
         }
         destroyQueue_.insert(destroyQueue_.begin(), later.begin(), later.end());
         if (!removals.empty() || later.size() != due.size()) continue;

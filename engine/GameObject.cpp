@@ -173,6 +173,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
     if (!c->type_ && attached()) c->type_ = game().registry().find(std::type_index(typeid(*c)));
     Component& ref = *c;
     components_.push_back(std::move(c));
+    lookups_.clear();
     if (attached()) game().componentAdded(ref);
     return ref;
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Math.h"
@@ -130,6 +131,12 @@ private:
     mutable uint64_t worldSerial_ = 0;
     mutable bool worldKnown_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    // What getComponent found for each type asked (null too), until the component list changes.
+    struct Lookup {
+        const std::type_info* type;
+        void* found;
+    };
+    mutable std::vector<Lookup> lookups_;
     // Where the object came from, so that it can be cloned as authored.
     const ObjectDef* def_ = nullptr;
     std::shared_ptr<BuildScope> scope_, outerScope_;
@@ -143,9 +150,14 @@ namespace pf {
 
 template <class T>
 T* GameObject::getComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& l : lookups_)
+        if (l.type == type) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(c.get()))) break;
+    if (lookups_.size() < 16) lookups_.push_back({type, found});
+    return found;
 }
 
 template <class T>

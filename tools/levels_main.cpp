@@ -15,6 +15,7 @@
 #include "engine/Registry.h"
 #include "tools/LevelMeasure.h"
 #include "tools/LevelReport.h"
+#include "tools/HumanPlay.h"
 #include "tools/LevelShape.h"
 #include "tools/LevelSolver.h"
 
@@ -49,6 +50,12 @@ int main(int argc, char** argv) {
     report->add_option("--jitter", ro.jitterSamples, "replays of the solution per error size");
     report->add_option("--human", ro.humanTrials, "simulated people per level");
     report->add_option("--out", out, "the table to write (docs/level-table.tsv); a part of the levels replaces their lines");
+    auto* check = app.add_subcommand("check", "replays a solution: its shots and stars, with 5 and 20 px of error, by simulated people");
+    std::string solution;
+    int samples = 40;
+    check->add_option("--scene", scene, "the level's scene name")->required();
+    check->add_option("--solution", solution, "the solution (default: assets/solutions/SCENE.txt)");
+    check->add_option("--samples", samples, "replays per error size, and simulated people");
     CLI11_PARSE(app, argc, argv);
     pf::Registry registry;
     pf::registerGameBehaviours(registry);
@@ -110,6 +117,24 @@ int main(int argc, char** argv) {
             out << pf::solutionHeader(name, rep.shots, rep.stars, "shot(s)", finder) << body;
         }
         return failed ? 1 : 0;
+    }
+    if (*check) {
+        if (solution.empty()) solution = o.assetsDir + "/solutions/" + scene + ".txt";
+        std::ifstream in(solution);
+        if (!in) {
+            std::fprintf(stderr, "error: cannot read %s\n", solution.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        auto shots = pf::readShots(text.str(), solution);
+        pf::Replay rep = pf::replaySolution(registry, o, scene, text.str());
+        std::printf("level %s: %s in %d shot(s), %d stars; +-5 px %.0f%%, +-20 px %.0f%%, people %.0f%%\n", scene.c_str(),
+                    rep.won ? "won" : "not won", rep.shots, rep.stars,
+                    100 * pf::jitterRobustness(registry, o, scene, shots, 5, samples),
+                    100 * pf::jitterRobustness(registry, o, scene, shots, 20, samples),
+                    100 * pf::humanWinRate(registry, o, scene, shots, samples));
+        return rep.won ? 0 : 1;
     }
     if (*tryPull) {
         pf::LevelRig rig = pf::levelRig(registry, o, scene);

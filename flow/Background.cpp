@@ -23,6 +23,7 @@ std::string Background::validate() const {
 
 void Background::start() {
     sr = gameObject().getComponent<SpriteRenderer>();
+    if (!byPosition) return;
     int i = pictureFor(game().activeSceneIndex());
     if (i >= 0) sr->picture = bgs.at(static_cast<size_t>(i));
 }

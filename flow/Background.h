@@ -10,10 +10,12 @@ namespace pf {
 class SpriteRenderer;
 
 /// Gives the sprite on its object one of five pictures, by the scene's build position in steps of 30
-/// levels (2-31, 32-61, 62-91, 92-121, 122-151); elsewhere the authored picture stays.
+/// levels (2-31, 32-61, 62-91, 92-121, 122-151); elsewhere, or when the scene names its world's picture
+/// itself (byPosition off), the authored picture stays.
 class Background : public Behaviour {
 public:
     std::vector<PictureRef> bgs;
+    bool byPosition = true;
     Ref<SpriteRenderer> sr;
 
     void start() override;

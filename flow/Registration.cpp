@@ -188,7 +188,7 @@ void registerFlowBehaviours(Registry& r) {
         .field("pictures", &MechanismCard::pictures)
         .field("texts", &MechanismCard::texts)
         .field("showSeconds", &MechanismCard::showSeconds);
-    r.add<Background>("Background").field("bgs", &Background::bgs);
+    r.add<Background>("Background").field("bgs", &Background::bgs).field("byPosition", &Background::byPosition);
     r.add<BGFlip>("BGFlip").field("bg", &BGFlip::bg);
     r.add<LevelNameTextScript>("LevelNameTextScript");
     r.add<BGTextScript>("BGTextScript");

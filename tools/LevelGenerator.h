@@ -9,34 +9,42 @@ class Registry;
 
 struct GeneratorOptions {
     std::string assetsDir;
-    int from = 1;
-    int to = 306;
-    /// Layouts tried per level before giving up on it.
+    std::string targetsPath; ///< the level target table; the source tree's when empty
+    int from = 21;
+    int to = 255;
+    /// Layouts tried per level before the best one found is relaxed into its range's band.
     int attempts = 10;
     int maxShots = 3;
-    int threads = 0; ///< for the solver; 0: one per core
-    /// Writes the first layout of each level without solving it (a level set to play with while the
-    /// real run goes; such levels have no solution yet).
+    int threads = 0; ///< levels worked on at once; 0: one per core
+    /// Writes the first layout of each level without measuring or solving it (a level set to look at
+    /// while the real run goes; such levels have no solution yet).
     bool layoutOnly = false;
     std::function<void(const std::string&)> progress;
 };
 
 struct GeneratedLevel {
     int level = 0;
-    bool skipped = false; ///< the scene is authored by hand (no marker); left alone
+    bool skipped = false; ///< written by hand or by another mode; left alone
     bool solved = false;
+    bool relaxed = false; ///< kept with a one-shot share outside its own band
     int attempt = 0;
     int shots = 0;
+    double p1 = 0;           ///< share of on-screen pulls that win in one shot
+    double robust5 = 0, robust20 = 0, human = 0;
     std::string kind;
+    std::vector<std::string> mechanisms;
+    std::string why; ///< what was relaxed, or why nothing was kept
 };
 
 /// Whether the generator may write this scene file: it does not exist yet, or its first object is the
 /// "Generated Level" marker.
 bool mayOverwrite(const std::string& scenePath);
 
-/// Writes generated levels `from` … `to` into assets/scenes and, for each, a solution found by the solver
-/// into assets/solutions. A layout counts only when its solution wins on replay and doing nothing does
-/// not; otherwise the next attempt's layout is tried. Scenes written by hand are never touched.
+/// Writes generated levels `from` … `to` into assets/scenes and, for each, its solution into
+/// assets/solutions. A layout is kept when its one-shot share falls in the level's band, its solution
+/// wins on replay and still wins with the pull moved (5 px: nearly always; 20 px: mostly), a person
+/// replaying it wins often enough, and doing nothing does not win. Scenes written by hand are never
+/// touched.
 std::vector<GeneratedLevel> generateLevels(const Registry& registry, const GeneratorOptions& options);
 
 /// Whether a level, as its scene file stands now, is won by `script` (and not by doing nothing).

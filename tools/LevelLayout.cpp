@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+
+#include "core/FingerArea.h"
+#include "engine/Math.h"
+#include "tools/Formations.h"
+#include "tools/LevelBuilder.h"
+#include "tools/LevelSolver.h"
+#include "tools/Mechanisms.h"
 
 namespace pf {
 
@@ -13,143 +18,115 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Tin sizes and spacing, as the pin and shelf templates have them.
-constexpr double kShelfHalfThickness = 0.08;
-constexpr double kPinHalfHeight = 0.25;
-constexpr double kPinGap = 0.003; // settles onto the shelf instead of starting inside it
-constexpr double kPinStep = 0.45;
-constexpr double kLayerStep = 0.503;
-constexpr double kShelfMargin = 0.25;
-// Where shelves may go: right of the slingshot's lane. The shapes below keep every tin under the HUD's
-// info panel (tops below y = 3.2).
-constexpr double kMinX = -0.55, kMaxX = 2.65;
-// Where every level has its slingshot.
-constexpr double kSlingshotX = -1.2, kSlingshotY = -2.6;
+constexpr double kGroundTop = -3.9;
+constexpr double kBaseBelowBall = 1.1; // the slingshot's base sprite reaches this far below the ball
 
-class Dice {
-public:
-    explicit Dice(uint32_t seed) : engine_(seed) {}
-    double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(engine_); }
-    int between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(engine_); }
-    bool chance(double p) { return uniform(0, 1) < p; }
-
-private:
-    std::mt19937 engine_;
-};
-
-double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
-
-struct Builder {
-    LevelLayout& out;
-    Dice& dice;
-
-    double pinY(double shelfY, int layer) const {
-        return shelfY + kShelfHalfThickness + kPinHalfHeight + kPinGap + static_cast<double>(layer) * kLayerStep;
+// Zones for the centres of pin groups: low, middle and high parts of the screen, so that the top
+// 40% is used as much as the rest.
+Box zoneFor(const LevelBuilder& b, int band) {
+    const Box& f = b.field;
+    switch (band % 3) {
+    case 0: return {f.x0 + 0.5, -3.2, f.x1 - 0.4, -1.0};
+    case 1: return {f.x0 + 0.5, -1.0, f.x1 - 0.4, 1.0};
+    default: return {f.x0 + 0.5, 1.0, f.x1 - 0.4, 2.6};
     }
-    /// A shelf whose centre is clamped so that it stays in the pins' part of the screen.
-    LevelLayout::Shelf shelf(double x, double y, int pinsWide) {
-        double width = std::max(0.8, static_cast<double>(pinsWide) * kPinStep + kShelfMargin);
-        double half = width * 0.5;
-        x = std::clamp(x, kMinX + half, kMaxX - half);
-        LevelLayout::Shelf s{round3(x), round3(y), round3(width)};
-        out.shelves.push_back(s);
-        return s;
-    }
-    void row(const LevelLayout::Shelf& s, int n, int layer = 0, double shift = 0) {
-        double first = s.x + shift - static_cast<double>(n - 1) * kPinStep * 0.5;
-        for (int i = 0; i < n; ++i)
-            out.pins.push_back({round3(first + static_cast<double>(i) * kPinStep), round3(pinY(s.y, layer))});
-    }
-    void pyramid(const LevelLayout::Shelf& s, int base) {
-        for (int layer = 0; layer < base; ++layer) row(s, base - layer, layer);
-    }
-    void tower(const LevelLayout::Shelf& s, double dx, int height) {
-        for (int layer = 0; layer < height; ++layer)
-            out.pins.push_back({round3(s.x + dx), round3(pinY(s.y, layer))});
-    }
-    void hanging(double x, double y) { out.hangingPins.push_back({round3(x), round3(y)}); }
-};
+}
 
 } // namespace
 
-LevelLayout makeLayout(int level, int attempt) {
-    LevelLayout out;
-    out.level = std::to_string(level);
-    Dice dice(static_cast<uint32_t>(level) * 7919u + static_cast<uint32_t>(attempt) * 104729u + 17u);
-    Builder b{out, dice};
-    // How much a level may hold grows over the first hundred levels; retries scale it back.
-    double grow = std::min(1.0, static_cast<double>(level) / 100.0) * std::max(0.0, 1.0 - 0.25 * static_cast<double>(attempt));
-    int maxWide = 3 + static_cast<int>(std::round(grow * 2)); // 3 to 5 tins side by side
+std::string LevelLayout::kind() const {
+    std::string s;
+    for (const auto& f : formations) s += (s.empty() ? "" : " + ") + f;
+    for (const auto& m : mechanisms) s += (s.empty() ? "" : ", ") + m;
+    return s;
+}
 
-    const char* kinds[] = {"row", "pyramid", "two shelves", "stairs", "tower", "hanging", "high shelf"};
-    int kindCount = level < 12 ? 3 : 7;
-    int kind = attempt >= 4 ? 0 : dice.between(0, kindCount - 1);
-    out.kind = kinds[kind];
-    switch (kind) {
-    case 0: { // one shelf, one row of tins
-        int n = dice.between(2, maxWide);
-        auto s = b.shelf(dice.uniform(0.6, 1.9), dice.uniform(-2.4, 0.6), n);
-        b.row(s, n);
-        break;
+bool slingshotPlaceFits(double x, double y, double maxStretch) {
+    const FingerArea area = fingerArea();
+    for (int a = kAimFrom; a <= kAimTo; ++a) {
+        const double rad = static_cast<double>(a) * static_cast<double>(kDeg2Rad);
+        Vec2 end{static_cast<float>(x - std::cos(rad) * maxStretch), static_cast<float>(y - std::sin(rad) * maxStretch)};
+        if (!area.contains(end)) return false;
     }
-    case 1: { // a pyramid
-        int base = dice.between(2, std::min(3, maxWide));
-        auto s = b.shelf(dice.uniform(0.8, 1.8), dice.uniform(-2.4, 0.0), base + 1);
-        b.pyramid(s, base);
-        break;
+    return true;
+}
+
+LevelLayout makeLayout(const LevelTargets& t, const std::vector<std::string>& mechanisms, int attempt, const LayoutKnobs& knobs) {
+    LevelLayout out;
+    out.level = std::to_string(t.level);
+    out.world = t.world;
+    const double d = std::clamp(knobs.difficulty, 0.0, 1.0);
+    Dice place(t.seed ^ (static_cast<uint32_t>(attempt) * 0x9e3779b9u));
+
+    bool low = std::any_of(mechanisms.begin(), mechanisms.end(), wantsLowSlingshot);
+    double sx = place.uniform(-1.4, -0.95), sy = place.uniform(-2.8, -2.45);
+    if (low) {
+        sx = place.uniform(-1.35, -1.05);
+        sy = place.uniform(-2.75, -2.5);
+    } else if (place.chance(0.4)) {
+        sy = place.uniform(-2.3, -0.9); // raised on a post
     }
-    case 2: { // two shelves, one above the other, set apart sideways
-        int n1 = dice.between(2, std::min(4, maxWide)), n2 = dice.between(1, std::min(3, maxWide));
-        double y1 = dice.uniform(-2.6, -1.0);
-        double y2 = y1 + dice.uniform(1.7, 2.8);
-        bool lowLeft = dice.chance(0.5);
-        auto s1 = b.shelf(lowLeft ? dice.uniform(0.3, 1.0) : dice.uniform(1.4, 2.2), y1, n1);
-        auto s2 = b.shelf(lowLeft ? dice.uniform(1.4, 2.2) : dice.uniform(0.3, 1.0), y2, n2);
-        b.row(s1, n1);
-        b.row(s2, n2);
-        break;
+    // Keep to the rule the slingshot is made for: a full pull in every aiming direction stays on screen.
+    while (!slingshotPlaceFits(sx, sy) && sx < -0.5) sx += 0.02;
+    while (!slingshotPlaceFits(sx, sy) && sy < 0) sy += 0.02;
+    out.slingX = round3(sx);
+    out.slingY = round3(sy);
+    out.pedestal = out.slingY - kBaseBelowBall > kGroundTop + 0.3;
+
+    LevelBuilder b(place.between(0, 1 << 30), out.slingX, out.slingY);
+    if (out.pedestal) {
+        double top = out.slingY - kBaseBelowBall;
+        b.take(Box{out.slingX - 0.3, kGroundTop, out.slingX + 0.3, top});
     }
-    case 3: { // a staircase of small shelves
-        int steps = dice.between(2, 3);
-        bool up = dice.chance(0.6);
-        double y0 = dice.uniform(-2.5, -1.4);
-        for (int i = 0; i < steps; ++i) {
-            double x = 0.1 + static_cast<double>(i) * (2.3 / static_cast<double>(steps));
-            double y = y0 + static_cast<double>(up ? i : steps - 1 - i) * dice.uniform(1.0, 1.4);
-            int n = dice.between(1, 2);
-            auto s = b.shelf(x, y, n);
-            b.row(s, n);
+
+    // How many groups of pins and how full each is.
+    int wantGroups = d < 0.3 ? 1 : d < 0.7 ? 2 : 3;
+    auto pinsPerGroup = [&] { return std::clamp(2 + static_cast<int>(std::lround(d * 2.5)) + b.dice.between(-1, 1), 2, 5); };
+
+    std::vector<std::string> owners, guards;
+    for (const auto& m : mechanisms) (bringsPins(m) ? owners : guards).push_back(m);
+    bool complete = true;
+    for (const auto& m : owners) {
+        bool ok = false;
+        for (int k = 0; k < 3 && !ok; ++k) ok = addMechanism(b, m, -1, pinsPerGroup());
+        if (ok) {
+            out.mechanisms.push_back(m);
+        } else {
+            complete = false;
         }
-        break;
     }
-    case 4: { // a tower with neighbours
-        int height = dice.between(2, 3);
-        auto s = b.shelf(dice.uniform(0.9, 1.7), dice.uniform(-2.5, -0.6), 3);
-        b.tower(s, 0, height);
-        if (dice.chance(0.7)) b.tower(s, -kPinStep, 1);
-        if (dice.chance(0.7)) b.tower(s, kPinStep, 1);
-        break;
+    // Formations fill up to the wanted number of groups, in different parts of the screen.
+    const auto& kinds = formationKinds();
+    int band = b.dice.between(0, 2);
+    for (int tries = 0; static_cast<int>(b.groups.size()) < std::max(1, wantGroups) && tries < 12; ++tries) {
+        std::string kind = kinds[static_cast<size_t>(b.dice.between(0, static_cast<int>(kinds.size()) - 1))];
+        addFormation(b, kind, zoneFor(b, band++), pinsPerGroup());
     }
-    case 5: { // pins hanging from holders over a low row
-        int hung = dice.between(1, 2);
-        for (int i = 0; i < hung; ++i)
-            b.hanging(dice.uniform(0.3, 2.3), i == 0 ? dice.uniform(0.6, 1.6) : dice.uniform(2.0, 2.9));
-        int n = dice.between(2, std::min(3, maxWide));
-        auto s = b.shelf(dice.uniform(0.8, 1.9), dice.uniform(-2.6, -1.6), n);
-        b.row(s, n);
-        break;
-    }
-    default: { // a high shelf that wants a lob
-        int n = dice.between(2, std::min(4, maxWide));
-        auto s = b.shelf(dice.uniform(0.5, 1.9), dice.uniform(1.0, 2.4), n);
-        b.row(s, n);
-        if (dice.chance(0.5 * grow + 0.2)) {
-            auto low = b.shelf(s.x < 1.2 ? 1.9 : 0.6, dice.uniform(-2.4, -1.2), 2);
-            b.row(low, 2);
+    if (b.groups.empty()) addFormation(b, "row", b.field, 3);
+    for (const auto& m : guards) {
+        bool ok = false;
+        // The group a guard works on: the biggest first, then the others.
+        std::vector<int> order(b.groups.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return b.groups[static_cast<size_t>(x)].pins > b.groups[static_cast<size_t>(y)].pins; });
+        for (int g : order)
+            if (!ok) ok = addMechanism(b, m, g, 0);
+        if (ok) {
+            out.mechanisms.push_back(m);
+        } else {
+            complete = false;
         }
-        break;
     }
-    }
+    // A harder level puts a bomb or two in the way as well when it has room.
+    if (d > 0.8 && std::find(out.mechanisms.begin(), out.mechanisms.end(), "bomb") == out.mechanisms.end() && b.dice.chance(d - 0.6))
+        addMechanism(b, "bomb", 0, 0);
+
+    for (const auto& g : b.groups) out.formations.push_back(g.formation);
+    out.objects = std::move(b.objects);
+    out.pins = b.pins;
+    out.groups = static_cast<int>(b.groups.size());
+    out.balls = std::clamp(out.groups + 1 + (t.easy ? 1 : 0), t.minBalls, t.maxBalls);
+    out.complete = complete;
     return out;
 }
 
@@ -159,21 +136,24 @@ std::string sceneJson(const LevelLayout& l) {
     objects.push_back({{"name", "Main Camera"},
                        {"tag", "MainCamera"},
                        {"position", {0, 0, -10}},
-                       {"components", Json::array({{{"type", "Camera"}, {"background", "#8ec8eb"}}})}});
-    objects.push_back({{"template", "level_base"}});
+                       {"components", Json::array({{{"type", "Camera"}, {"background", l.world.camera}}})}});
+    objects.push_back({{"template", "level_base"},
+                       {"set", {{"Background/SpriteRenderer.picture", l.world.background}, {"Background/Background.byPosition", false}}}});
     objects.push_back({{"name", "Game Manager"},
                        {"tag", "GameManager"},
                        {"components", Json::array({{{"type", "GameManagerNew"},
                                                     {"noOfBalls", l.balls},
                                                     {"popupDelay", 2},
                                                     {"confetti", "confetti"}}})}});
-    objects.push_back({{"template", "slingshot"}, {"position", {kSlingshotX, kSlingshotY}}});
-    for (auto& s : l.shelves)
-        objects.push_back({{"template", "shelf"},
-                           {"position", {s.x, s.y}},
-                           {"set", {{"BoxCollider2D.size", {s.width, 0.16}}, {"SpriteRenderer.size", {s.width, 0.16}}}}});
-    for (auto& p : l.pins) objects.push_back({{"template", "pin"}, {"name", "Pin"}, {"position", {p.x, p.y}}});
-    for (auto& p : l.hangingPins) objects.push_back({{"template", "hanging_pin"}, {"position", {p.x, p.y}}});
+    if (l.pedestal) {
+        double top = l.slingY - kBaseBelowBall, h = top - kGroundTop;
+        objects.push_back({{"template", "wall"},
+                           {"name", "Pedestal"},
+                           {"position", {l.slingX, round3(kGroundTop + h / 2)}},
+                           {"set", {{"BoxCollider2D.size", {0.36, round3(h)}}, {"SpriteRenderer.size", {0.36, round3(h)}}}}});
+    }
+    objects.push_back({{"template", "slingshot"}, {"position", {l.slingX, l.slingY}}});
+    for (const auto& o : l.objects) objects.push_back(o);
     objects.push_back({{"template", "hud"}});
 
     std::string text = fmt::format("{{\n  \"name\": {},\n  \"objects\": [\n", Json(l.level).dump());

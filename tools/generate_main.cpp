@@ -1,9 +1,12 @@
 // pinfall-generate: writes the generated levels (with their solutions) and the level selection screen.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include "app/GameBehaviours.h"
 #include "engine/Registry.h"
@@ -11,8 +14,9 @@
 #include "tools/SelectionScreen.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes generated slingshot levels, each checked winnable by the solver, and the level "
-                 "selection screen. Scenes whose first object is not \"Generated Level\" are never touched."};
+    CLI::App app{"Writes generated slingshot levels, each measured against its targets in tools/level-targets.json "
+                 "and solved, and the level selection screen. Scenes whose first object is not \"Generated Level\" "
+                 "are never touched."};
     app.require_subcommand(1);
     pf::GeneratorOptions o;
     o.assetsDir = PINFALL_DEFAULT_ASSETS;
@@ -21,10 +25,11 @@ int main(int argc, char** argv) {
     auto* levels = app.add_subcommand("levels", "generate levels and their solutions");
     levels->add_option("--from", o.from, "first level")->check(CLI::Range(1, 306));
     levels->add_option("--to", o.to, "last level")->check(CLI::Range(1, 306));
+    levels->add_option("--targets", o.targetsPath, "the level target table (default: tools/level-targets.json)");
     levels->add_option("--attempts", o.attempts, "layouts to try per level")->check(CLI::Range(1, 50));
     levels->add_option("--shots", o.maxShots, "most shots a solution may use")->check(CLI::Range(1, 10));
-    levels->add_option("--threads", o.threads, "solver threads (default: one per core)");
-    levels->add_flag("--layout-only", o.layoutOnly, "write the layouts without solving them");
+    levels->add_option("--threads", o.threads, "levels worked on at once (default: one per core)");
+    levels->add_flag("--layout-only", o.layoutOnly, "write the layouts without measuring or solving them");
 
     app.add_subcommand("selection", "write assets/scenes/LevelSelection.json");
     CLI11_PARSE(app, argc, argv);
@@ -47,15 +52,28 @@ int main(int argc, char** argv) {
         std::printf("%s\n", s.c_str());
         std::fflush(stdout);
     };
-    int unsolved = 0;
+    auto start = std::chrono::steady_clock::now();
+    std::vector<pf::GeneratedLevel> results;
     try {
-        for (auto& r : pf::generateLevels(registry, o)) unsolved += !r.skipped && !r.solved && !o.layoutOnly;
+        results = pf::generateLevels(registry, o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 2;
     }
+    int unsolved = 0, relaxed = 0, made = 0;
+    std::map<std::string, int> mechanisms;
+    for (const auto& r : results) {
+        if (r.skipped) continue;
+        ++made;
+        unsolved += !r.solved && !o.layoutOnly;
+        relaxed += r.relaxed;
+        for (const auto& m : r.mechanisms) ++mechanisms[m];
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%d level(s) written in %.0f s, %d relaxed into their range's band, %d without a layout\n", made, seconds, relaxed, unsolved);
+    for (const auto& [m, n] : mechanisms) std::printf("  %-14s %d levels\n", m.c_str(), n);
     if (unsolved) {
-        std::fprintf(stderr, "%d level(s) have no winnable layout\n", unsolved);
+        std::fprintf(stderr, "%d level(s) have no layout that meets their targets\n", unsolved);
         return 1;
     }
     return 0;

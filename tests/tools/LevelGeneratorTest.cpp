@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 
 #include "core/GameManagerNew.h"
@@ -12,6 +13,8 @@
 #include "tools/LevelGenerator.h"
 #include "tools/LevelLayout.h"
 #include "tools/LevelSolver.h"
+#include "tools/LevelTargets.h"
+#include "tools/MechanismSchedule.h"
 
 namespace pf::test {
 namespace {
@@ -47,31 +50,88 @@ TEST(LevelGenerator, WritesOnlyOverItsOwnScenes) {
     EXPECT_FALSE(mayOverwrite(gameAssets() + "/scenes/1.json")) << "level 1 is written by hand";
 }
 
-TEST(LevelGenerator, ALayoutIsTheSameEveryTimeAndLevelsDiffer) {
-    EXPECT_EQ(sceneJson(makeLayout(40, 0)), sceneJson(makeLayout(40, 0)));
-    EXPECT_NE(sceneJson(makeLayout(40, 0)), sceneJson(makeLayout(41, 0)));
-    EXPECT_NE(sceneJson(makeLayout(40, 0)), sceneJson(makeLayout(40, 1))) << "a retry tries something else";
+const LevelTargetTable& table() {
+    static const LevelTargetTable t = LevelTargetTable::load(defaultLevelTargetsPath());
+    return t;
 }
 
-TEST(LevelGenerator, AGeneratedSceneLoadsWithItsPinsTheSlingshotAndTheHud) {
-    for (int level : {21, 77, 150, 290}) {
-        LevelLayout layout = makeLayout(level, 0);
+TEST(LevelGenerator, ALayoutIsTheSameEveryTimeAndLevelsDiffer) {
+    auto t40 = table().targetsFor(40), t41 = table().targetsFor(41);
+    std::vector<std::string> m = {"bomb"};
+    EXPECT_EQ(sceneJson(makeLayout(t40, m, 0)), sceneJson(makeLayout(t40, m, 0)));
+    EXPECT_NE(sceneJson(makeLayout(t40, m, 0)), sceneJson(makeLayout(t41, m, 0)));
+    EXPECT_NE(sceneJson(makeLayout(t40, m, 0)), sceneJson(makeLayout(t40, m, 1))) << "a retry tries something else";
+    EXPECT_NE(sceneJson(makeLayout(t40, m, 0, {0.1})), sceneJson(makeLayout(t40, m, 0, {0.9}))) << "difficulty changes the layout";
+}
+
+TEST(LevelGenerator, EveryMechanismMakesALevelThatLoadsWithItsPinsTheSlingshotAndTheHud) {
+    std::vector<std::string> names = LevelTargetTable::knownMechanisms();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& m = names[i];
+        LevelTargets t = table().targetsFor(60 + static_cast<int>(i) * 11);
+        LevelLayout layout;
+        for (int attempt = 0; attempt < 6 && !layout.complete; ++attempt) layout = makeLayout(t, {m}, attempt, {0.5});
+        ASSERT_TRUE(layout.complete) << m << " found no room in six attempts";
+        EXPECT_EQ(layout.mechanisms, std::vector<std::string>{m});
+        EXPECT_TRUE(slingshotPlaceFits(layout.slingX, layout.slingY)) << m;
         TempFile f;
         f.write(sceneJson(layout));
         auto g = makeGame(1, gameAssets());
-        g->setErrorSink([](const std::string&) {});
+        std::vector<std::string> errors;
+        g->setErrorSink([&](const std::string& e) { errors.push_back(e); });
         g->loadBuildList();
         g->loadSceneFileNow(f.path.string());
-        EXPECT_EQ(g->activeSceneName(), std::to_string(level));
+        ASSERT_TRUE(errors.empty()) << m << ": " << errors.front();
+        EXPECT_EQ(g->activeSceneName(), std::to_string(t.level));
         EXPECT_EQ(g->roots().front()->name(), kGeneratedMarker);
-        EXPECT_TRUE(g->roots().front()->components().empty());
         runFrames(*g, 2);
         auto* gm = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager);
         ASSERT_NE(gm, nullptr);
-        EXPECT_EQ(gm->noOfPins, static_cast<int>(layout.pins.size() + layout.hangingPins.size())) << "level " << level;
+        EXPECT_EQ(gm->noOfPins, layout.pins) << m;
+        EXPECT_GE(layout.pins, 1) << m;
+        EXPECT_EQ(gm->noOfBalls, layout.balls) << m;
         EXPECT_NE(g->findWithTag(vocab::kButtonCanvas), nullptr);
         EXPECT_NE(g->findWithTag(vocab::kPlayer), nullptr);
     }
+}
+
+TEST(LevelGenerator, TheSlingshotPlaceKeepsAFullPullOnScreen) {
+    struct Case {
+        double x, y;
+        bool fits;
+    } cases[] = {{-1.2, -2.6, true}, {-1.44, -2.8, true}, {-1.6, -2.6, false}, {-1.2, -3.0, false}, {-1.0, -0.9, true}};
+    for (const Case& c : cases) EXPECT_EQ(slingshotPlaceFits(c.x, c.y), c.fits) << c.x << ", " << c.y;
+    for (int level = 21; level <= 255; level += 7) {
+        LevelLayout l = makeLayout(table().targetsFor(level), {}, 0);
+        EXPECT_TRUE(slingshotPlaceFits(l.slingX, l.slingY)) << "level " << level;
+    }
+}
+
+TEST(LevelGenerator, CombinationsFirstComeInAnEasyLevelAndEveryMechanismReturns) {
+    MechanismSchedule s(table(), [](int level) { return level % 40 != 35; });
+    std::map<std::string, int> uses;
+    int combined = 0, from60 = 0;
+    for (int level = 21; level <= 255; ++level) {
+        const auto& m = s.mechanismsFor(level);
+        if (level % 40 == 35) {
+            EXPECT_TRUE(m.empty()) << "level " << level << " is not generated";
+            continue;
+        }
+        ASSERT_FALSE(m.empty()) << "level " << level;
+        for (const auto& name : m) ++uses[name];
+        if (level >= 60) {
+            ++from60;
+            combined += m.size() >= 2;
+        }
+        if (m.size() >= 2 && s.firstLevelOf(m) == level) {
+            EXPECT_TRUE(table().targetsFor(level).easy) << "level " << level;
+        }
+        int fixed = 0;
+        for (const auto& name : m) fixed += MechanismSchedule::hasFixedRoom(name);
+        EXPECT_LE(fixed, 1) << "level " << level;
+    }
+    for (const auto& name : LevelTargetTable::knownMechanisms()) EXPECT_GE(uses[name], 8) << name;
+    EXPECT_GE(combined * 10, from60 * 3) << combined << " of " << from60 << " levels from 60 combine mechanisms";
 }
 
 TEST(LevelGenerator, EveryGeneratedLevelOnDiskHasASolutionThatAFingerCanPlay) {

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace pf {
+
+/// A seeded source of the generator's choices.
+class Dice {
+public:
+    explicit Dice(uint32_t seed) : engine_(seed) {}
+    double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(engine_); }
+    int between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(engine_); }
+    bool chance(double p) { return uniform(0, 1) < p; }
+    template <class T> const T& pick(const std::vector<T>& v) { return v[static_cast<size_t>(between(0, static_cast<int>(v.size()) - 1))]; }
+
+private:
+    std::mt19937 engine_;
+};
+
+/// An axis-aligned rectangle of the level, in world units.
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    [[nodiscard]] bool overlaps(const Box& o, double margin = 0) const {
+        return x0 < o.x1 + margin && o.x0 < x1 + margin && y0 < o.y1 + margin && o.y0 < y1 + margin;
+    }
+    [[nodiscard]] double cx() const { return (x0 + x1) / 2; }
+    [[nodiscard]] double cy() const { return (y0 + y1) / 2; }
+    [[nodiscard]] Box grown(double by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
+    static Box around(double x, double y, double w, double h) { return {x - w / 2, y - h / 2, x + w / 2, y + h / 2}; }
+};
+
+/// The objects of a level as it is being composed, with the room they take so that nothing is put
+/// on top of anything else.
+class LevelBuilder {
+public:
+    using Json = nlohmann::ordered_json;
+
+    /// A set of pins a shot has to reach: where it is and how many it holds.
+    struct Group {
+        Box box;
+        int pins = 0;
+        std::string formation;
+    };
+
+    LevelBuilder(uint32_t seed, double slingX, double slingY);
+
+    Dice dice;
+    double slingX, slingY;
+    /// Where targets may go: right of the slingshot, above the ground, below the HUD.
+    Box field;
+
+    std::vector<Json> objects;
+    std::vector<Group> groups;
+    int pins = 0;
+
+    /// Whether a rectangle is free (inside the field, clear of everything placed, by `margin`).
+    [[nodiscard]] bool free(const Box& b, double margin = 0.12) const;
+    /// Whether a rectangle is clear of everything placed, wherever it is (a roof reaching past the field).
+    [[nodiscard]] bool clear(const Box& b, double margin = 0.05) const;
+    /// Marks a rectangle taken.
+    void take(const Box& b) { taken_.push_back(b); }
+    /// A place for a w × h rectangle whose centre lies in `zone`, clear of everything placed; tries
+    /// `tries` random centres.
+    std::optional<Box> findSpot(const Box& zone, double w, double h, int tries = 40, double margin = 0.12);
+
+    // Pieces, placed as the templates of the game have them.
+    Json shelf(double x, double y, double width, const char* name = nullptr, double rotation = 0);
+    Json wall(double x, double y, double height, const char* name = nullptr);
+    Json pin(double x, double y);
+    Json place(const std::string& templ, double x, double y);
+    /// A shelf of `n` pins; returns the group's box (shelf and pins).
+    Box row(double x, double y, int n, double step = 0.45);
+    Box pyramid(double x, double y, int base);
+    Box tower(double x, double y, int height, bool neighbours);
+
+    /// Pins count up as they are placed; a group remembers its own share.
+    void addGroup(const Box& b, int pinsInIt, const std::string& formation);
+    void add(Json o) { objects.push_back(std::move(o)); }
+
+    /// The y of a standing pin's centre on a shelf at `shelfY`, `layer` pins up.
+    static double pinY(double shelfY, int layer = 0);
+
+private:
+    std::vector<Box> taken_;
+};
+
+double round3(double v);
+
+} // namespace pf

@@ -1,0 +1,413 @@
+#include "tools/Mechanisms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <fmt/format.h>
+
+namespace pf {
+
+namespace {
+
+using Json = LevelBuilder::Json;
+
+Json holder(LevelBuilder& b, double x, double y) {
+    ++b.pins;
+    b.take(Box::around(x, y - 0.35, 0.8, 0.95));
+    return {{"template", "hanging_pin"}, {"position", {round3(x), round3(y)}}, {"name", "Holder"}};
+}
+
+/// A machine whose parts keep the places the teaching level gives them: it goes in only if all of
+/// `room` is still free (the field's edges do not count, the machine knows its own way round them).
+bool roomFor(LevelBuilder& b, const Box& room, std::optional<Box> roof = std::nullopt) {
+    Box inField{std::max(room.x0, b.field.x0), std::max(room.y0, b.field.y0), std::min(room.x1, b.field.x1),
+                std::min(room.y1, b.field.y1)};
+    return b.free(inField, 0.05) && (!roof || b.clear(*roof, 0.1));
+}
+
+int uniqueId(LevelBuilder& b) { return static_cast<int>(b.objects.size()); }
+
+// ---- mechanisms that bring their own pins ----
+
+bool hanging(LevelBuilder& b, int pins) {
+    int count = std::clamp(pins, 1, 3);
+    int placed = 0;
+    Box all{1e9, 1e9, -1e9, -1e9};
+    for (int i = 0; i < count; ++i) {
+        auto spot = b.findSpot({b.field.x0 + 0.3, 0.2, b.field.x1 - 0.4, 2.4}, 0.8, 1.0, 30, 0.15);
+        if (!spot) break;
+        b.add(holder(b, spot->cx(), spot->y1 - 0.12));
+        all = {std::min(all.x0, spot->x0), std::min(all.y0, spot->y0), std::max(all.x1, spot->x1), std::max(all.y1, spot->y1)};
+        ++placed;
+    }
+    if (!placed) return false;
+    b.addGroup(all, placed, "hanging");
+    return true;
+}
+
+bool cannon(LevelBuilder& b, int pins) {
+    // A room the ball cannot enter: its cannon, started by the switch on the roof, clears it.
+    double dy = b.dice.uniform(0.0, 1.8), floorY = -3.3 + dy, roofY = floorY + 2.1;
+    Box room{0.35, floorY - 0.1, 2.8, roofY + 0.35};
+    if (!roomFor(b, room)) return false;
+    b.add(b.shelf(2.1, roofY, 3.4, "Roof"));
+    b.add(b.wall(0.5, floorY + 0.85, 1.7, "Room Wall"));
+    b.add(b.shelf(2.15, floorY, 3.3, "Room Floor"));
+    int id = uniqueId(b);
+    Json c = b.place("cannon_left", 2.3, floorY + 0.32);
+    c["id"] = fmt::format("cannon{}", id);
+    c["name"] = "Cannon";
+    c["set"] = {{"Cannon.interval", round3(b.dice.uniform(0.9, 1.3))}, {"Cannon.power", b.dice.between(38, 44) * 10}};
+    b.add(std::move(c));
+    Json s = b.place("switch", b.dice.uniform(1.0, 2.3), roofY + 0.18);
+    s["name"] = "Switch";
+    s["set"] = {{"ButtonLvl4.target", fmt::format("cannon{}", id)}, {"ButtonLvl4.cannonStart", true}};
+    b.add(std::move(s));
+    int n = std::clamp(pins, 2, 3);
+    for (int i = 0; i < n; ++i) b.add(b.pin(0.85 + 0.3 * i, LevelBuilder::pinY(floorY)));
+    b.addGroup(room, n, "cannon room");
+    return true;
+}
+
+bool teleport(LevelBuilder& b, int pins) {
+    // A closed box: the only way in is through the teleport.
+    double dy = b.dice.uniform(-0.4, 1.2), floorY = -0.2 + dy, roofY = floorY + 1.8;
+    Box room{0.55, floorY - 0.1, 2.9, roofY + 0.1};
+    if (!roomFor(b, room)) return false;
+    double ax = b.dice.uniform(-0.1, 0.6), ay = b.dice.uniform(-2.8, -1.9);
+    Box entry = Box::around(ax, ay, 0.8, 0.5);
+    if (!b.free(entry, 0.1)) return false;
+    b.take(entry);
+    int id = uniqueId(b);
+    Json t = {{"name", "Teleport"},
+              {"components", Json::array({{{"type", "Teleport"}, {"A", fmt::format("endA{}", id)}, {"B", fmt::format("endB{}", id)}, {"disabledTime", 0.5}}})},
+              {"children", Json::array({{{"template", "teleport_end_a"}, {"id", fmt::format("endA{}", id)}, {"position", {round3(ax), round3(ay)}}, {"rotation", 0}},
+                                        {{"template", "teleport_end_b"}, {"id", fmt::format("endB{}", id)}, {"position", {1.05, round3(floorY + 0.55)}}, {"rotation", -80}}})}};
+    b.add(std::move(t));
+    b.add(b.shelf(1.75, floorY, 2.3, "Box Floor"));
+    b.add(b.shelf(1.75, roofY, 2.3, "Box Roof"));
+    b.add(b.wall(0.68, floorY + 0.9, 1.96, "Box Wall"));
+    b.add(b.wall(2.82, floorY + 0.9, 1.96, "Box Wall"));
+    int n = std::clamp(pins, 2, 3);
+    for (int i = 0; i < n; ++i) b.add(b.pin(1.65 + 0.4 * i, LevelBuilder::pinY(floorY)));
+    b.addGroup(room, n, "teleport box");
+    return true;
+}
+
+bool flipper(LevelBuilder& b, int) {
+    // The ball comes down on the flipper under a roof; a tap kicks it up the chimney to the pins.
+    double dx = b.dice.uniform(-0.1, 0.1);
+    Box room{-0.2 + dx, -3.6, 1.6 + dx, 2.6};
+    if (!roomFor(b, room, Box::around(-1.8, -1.2, 3.9, 0.16))) return false;
+    b.add(b.shelf(-1.8, -1.2, 3.9, "Roof"));
+    Json f = b.place("flipper", 0.9 + dx, -3.2);
+    f["name"] = "Flipper";
+    f["set"] = {{"Paddle/HingeJoint2D.lowerAngle", -30}, {"Paddle/HingeJoint2D.upperAngle", 8}, {"Tap Pad/Flipper.power", b.dice.between(38, 42) * 100}};
+    b.add(std::move(f));
+    b.add(b.wall(0.18 + dx, -3.2, 0.5, "Stopper"));
+    b.add(b.wall(1.4 + dx, -0.1, 4.6, "Chimney"));
+    b.add(holder(b, 0.55 + dx, b.dice.uniform(0.8, 1.0)));
+    b.add(holder(b, 0.75 + dx, b.dice.uniform(1.8, 2.1)));
+    b.addGroup(room, 2, "flipper chimney");
+    return true;
+}
+
+bool fan(LevelBuilder& b, int) {
+    // A fan, off until its switch is hit, blows the ball up to pins hanging over it.
+    double fx = b.dice.uniform(1.75, 2.05);
+    Box room{0.5, -3.95, 2.7, 0.4};
+    if (!roomFor(b, room, Box::around(-1.6, -1.3, 4.3, 0.16))) return false;
+    b.add(b.shelf(-1.6, -1.3, 4.3, "Roof"));
+    int id = uniqueId(b);
+    Json f = b.place("fan", fx, -3.78);
+    f["id"] = fmt::format("fan{}", id);
+    f["name"] = "Fan";
+    b.add(std::move(f));
+    Json s = b.place("switch", b.dice.uniform(0.95, 1.15), -3.85);
+    s["name"] = "Switch";
+    s["set"] = {{"ButtonLvl4.target", fmt::format("fan{}", id)}, {"ButtonLvl4.fanStart", true}};
+    b.add(std::move(s));
+    b.add(b.wall(0.62, -2.1, 1.6, "Curtain"));
+    b.add(holder(b, fx - 0.15, b.dice.uniform(-1.0, -0.8)));
+    b.add(holder(b, fx + 0.15, b.dice.uniform(-0.05, 0.15)));
+    b.addGroup(room, 2, "fan shaft");
+    return true;
+}
+
+bool dropPlatform(LevelBuilder& b, int) {
+    auto spot = b.findSpot({b.field.x0 + 0.6, -0.6, b.field.x1 - 0.6, 2.5}, 1.3, 0.9);
+    if (!spot) return false;
+    Json p = b.place("delayed_platform", spot->cx(), spot->y0 + 0.1);
+    p["name"] = "Delayed Platform";
+    p["set"] = {{"Animator.controller", "platform_drop"}};
+    b.add(std::move(p));
+    b.pins += 2;
+    b.addGroup(*spot, 2, "dropping platform");
+    return true;
+}
+
+bool lift(LevelBuilder& b, int) {
+    // The lift carries a ball that lands on it up to the hanging pins.
+    double x = b.dice.uniform(0.2, 0.45);
+    Box room{x - 0.6, -3.6, x + 0.6, 2.2};
+    if (!roomFor(b, room, Box::around(-2.125, -1.4, 3.25, 0.16))) return false;
+    b.add(b.shelf(-2.125, -1.4, 3.25, "Roof"));
+    Json l = b.place("lift", x, -3.4);
+    l["name"] = "Lift";
+    l["set"] = {{"MovingSpeed.force", 2600}, {"MovingSpeed.movPos", {0, round3(b.dice.uniform(1.5, 1.8))}}, {"MovingSpeed.upSpeed", 1}, {"MovingSpeed.downSpeed", 6}};
+    b.add(std::move(l));
+    b.add(holder(b, x, b.dice.uniform(0.5, 0.7)));
+    b.add(holder(b, x + 0.05, b.dice.uniform(1.5, 1.7)));
+    b.addGroup(room, 2, "lift shaft");
+    return true;
+}
+
+bool swayingShelf(LevelBuilder& b, int pins) {
+    bool upDown = b.dice.chance(0.6);
+    double d = b.dice.uniform(0.2, 0.45);
+    int n = std::clamp(pins, 2, 3);
+    auto spot = b.findSpot({b.field.x0 + 0.7, -2.0, b.field.x1 - 0.7, 2.4}, 1.3 + (upDown ? 0 : 2 * d), 0.8 + (upDown ? 2 * d : 0));
+    if (!spot) return false;
+    Json kids = Json::array();
+    for (int i = 0; i < n; ++i)
+        kids.push_back({{"template", "pin"}, {"name", "Pin"}, {"position", {round3((i - (n - 1) / 2.0) * 0.4), 0.333}}, {"set", {{"Pins.movingPlatform", true}}}});
+    b.pins += n;
+    Json o = {{"name", "Swaying Shelf"},
+              {"position", {round3(spot->cx()), round3(spot->cy() - 0.25)}},
+              {"components",
+               Json::array({{{"type", "Rigidbody2D"}, {"bodyType", "kinematic"}},
+                            {{"type", "BoxCollider2D"}, {"size", {1.3, 0.16}}, {"friction", 0.8}},
+                            {{"type", "SpriteRenderer"}, {"picture", "platform"}, {"size", {1.3, 0.16}}, {"sortingOrder", 1}},
+                            {{"type", "TrignometricMovement"},
+                             {"Distance", upDown ? Json{0, round3(d)} : Json{round3(d), 0}},
+                             {"MovementFrequency", upDown ? Json{0, round3(b.dice.uniform(0.8, 1.8))} : Json{round3(b.dice.uniform(0.8, 1.8)), 0}}}})},
+              {"children", kids}};
+    b.add(std::move(o));
+    b.addGroup(*spot, n, "swaying shelf");
+    return true;
+}
+
+bool rope(LevelBuilder& b, int pins) {
+    double len = b.dice.uniform(1.3, 1.9);
+    int n = std::clamp(pins, 2, 3);
+    auto spot = b.findSpot({b.field.x0 + 0.7, -1.6, b.field.x1 - 0.7, 3.0 - len}, 1.4, 0.7 + len);
+    if (!spot) return false;
+    double x = spot->cx(), y = spot->y0 + 0.1;
+    Json p = b.place("rope_plank", x, y);
+    p["name"] = "Plank";
+    p["set"] = {{"DistanceJoint2D.connectedAnchor", {round3(x), round3(y + len)}}};
+    b.add(std::move(p));
+    for (int i = 0; i < n; ++i) b.add(b.pin(x + (i - (n - 1) / 2.0) * 0.35, y + 0.333));
+    b.addGroup(*spot, n, "plank on ropes");
+    // A crate on a rope swings beside it when there is room.
+    if (b.dice.chance(0.5)) {
+        if (auto c = b.findSpot({b.field.x0 + 0.3, -1.0, b.field.x1 - 0.3, 1.2}, 0.6, 2.3, 20)) {
+            Json crate = b.place("rope_crate", c->cx(), c->y0 + 0.3);
+            crate["name"] = "Crate";
+            crate["set"] = {{"DistanceJoint2D.connectedAnchor", {round3(c->cx()), round3(c->y0 + 2.0)}}};
+            b.add(std::move(crate));
+            b.take(*c);
+        }
+    }
+    return true;
+}
+
+bool bubble(LevelBuilder& b, int pins) {
+    // A ceiling with one gap and a bubble in it: the bubble carries the ball up to the pins above.
+    double bx = b.dice.uniform(-0.4, 0.2), cy = b.dice.uniform(-0.9, -0.3);
+    Box room{bx - 0.5, cy - 0.5, 2.7, cy + 2.4};
+    if (!roomFor(b, room, Box{-2.9, cy - 0.1, 2.9, cy + 0.1})) return false;
+    double leftEnd = bx - 0.45, rightStart = bx + 0.45;
+    b.add(b.shelf((leftEnd - 3.75) / 2, cy, leftEnd + 3.75, "Ceiling"));
+    b.add(b.shelf((rightStart + 3.75) / 2, cy, 3.75 - rightStart, "Ceiling"));
+    Json bub = b.place("bubble", bx, cy);
+    bub["name"] = "Bubble";
+    b.add(std::move(bub));
+    double roofY = cy + 2.2, tilt = b.dice.uniform(8, 14);
+    b.add(b.shelf(0.6, roofY, 3.0, "Slanted Roof", tilt));
+    b.add(b.wall(2.15, roofY - 0.05, 1.3, "Stop"));
+    int n = std::clamp(pins, 2, 3);
+    for (int i = 0; i < n; ++i) b.add(b.pin(1.375 + 0.5 * i - (n == 3 ? 0.25 : 0), LevelBuilder::pinY(cy)));
+    b.addGroup(room, n, "bubble ceiling");
+    return true;
+}
+
+// ---- mechanisms that guard the way to pins ----
+
+bool bomb(LevelBuilder& b, const LevelBuilder::Group& g) {
+    int placed = 0;
+    Box gb = g.box;
+    // One off the straight line to the pins, one above them.
+    for (int i = 0; i < 2; ++i) {
+        double t = b.dice.uniform(0.5, 0.8);
+        double x = b.slingX + (gb.cx() - b.slingX) * t, y = b.slingY + (gb.cy() - b.slingY) * t;
+        double side = (b.dice.chance(0.5) ? 1 : -1) * b.dice.uniform(0.6, 0.9);
+        Box at = i == 0 ? Box::around(x, y + side, 0.7, 0.77) : Box::around(gb.cx() + b.dice.uniform(-0.4, 0.4), gb.y1 + 0.55, 0.7, 0.77);
+        if (!b.free(at, 0.1)) continue;
+        b.take(at);
+        Json o = b.place("bomb", at.cx(), at.cy());
+        o["name"] = "Bomb";
+        b.add(std::move(o));
+        ++placed;
+    }
+    return placed > 0;
+}
+
+bool laser(LevelBuilder& b, const LevelBuilder::Group& g) {
+    Box gb = g.box;
+    // Across the front of the pins, blinking; else a steady one over them against lobs.
+    Box front = Box::around(gb.x0 - 0.3, gb.cy() + 0.3, 0.3, 2.2);
+    if (b.free(front, 0.05)) {
+        b.take(front);
+        Json o = b.place("laser_blinking", front.cx(), front.cy());
+        o["rotation"] = 90;
+        o["name"] = "Laser";
+        o["set"] = {{"Laser.onOffDelay", round3(b.dice.uniform(0.8, 1.4))}, {"Laser.startAfter", round3(b.dice.uniform(1.0, 2.0))}};
+        b.add(std::move(o));
+        return true;
+    }
+    Box over = Box::around(gb.cx(), gb.y1 + 0.35, 2.2, 0.3);
+    if (!b.free(over, 0.05)) return false;
+    b.take(over);
+    Json o = b.place("laser_blinking", over.cx(), over.cy());
+    o["name"] = "Laser";
+    b.add(std::move(o));
+    return true;
+}
+
+bool magnet(LevelBuilder& b, const LevelBuilder::Group& g) {
+    Box gb = g.box;
+    for (int i = 0; i < 12; ++i) {
+        double t = b.dice.uniform(0.4, 0.8);
+        double x = b.slingX + (gb.cx() - b.slingX) * t;
+        double y = b.slingY + (gb.cy() - b.slingY) * t + b.dice.uniform(0.9, 1.6) * (b.dice.chance(0.7) ? 1 : -1);
+        Box at = Box::around(x, y, 0.6, 0.6);
+        if (!b.free(at, 0.1)) continue;
+        b.take(at);
+        Json o = b.place("magnet", x, y);
+        o["name"] = "Magnet";
+        b.add(std::move(o));
+        return true;
+    }
+    return false;
+}
+
+bool gate(LevelBuilder& b, const LevelBuilder::Group& g) {
+    // A wall in front of the pins and a roof over them; the switch on the wall's face takes it away.
+    Box gb = g.box;
+    double x = gb.x0 - 0.25, y0 = gb.y0 - 0.3, y1 = gb.y1 + 0.45, h = y1 - y0;
+    Box wallBox{x - 0.45, y0, x + 0.1, y1}; // the wall and the switch on its face
+    Box roofBox{x - 0.1, y1, gb.x1 + 0.15, y1 + 0.2};
+    if (!b.free(wallBox, 0.02) || !b.free(roofBox, 0.02)) return false;
+    int id = uniqueId(b);
+    Json w = b.wall(x, (y0 + y1) / 2, h, "Gate");
+    w["id"] = fmt::format("gate{}", id);
+    b.add(std::move(w));
+    b.add(b.shelf((roofBox.x0 + roofBox.x1) / 2, y1 + 0.08, roofBox.x1 - roofBox.x0, "Roof"));
+    Json s = b.place("switch", x - 0.21, b.dice.uniform(y0 + 0.3, y1 - 0.3));
+    s["rotation"] = 90;
+    s["name"] = "Switch";
+    s["set"] = {{"ButtonLvl4.target", fmt::format("gate{}", id)}, {"ButtonLvl4.objDisappear", true}};
+    b.add(std::move(s));
+    b.take(wallBox);
+    return true;
+}
+
+bool door(LevelBuilder& b, const LevelBuilder::Group& g) {
+    // A door goes up and down in front of the pins under a roof; the way is open while it is up.
+    Box gb = g.box;
+    double x = gb.x0 - 0.25, low = gb.cy(), high = low + b.dice.uniform(1.6, 2.0);
+    Box travel = Box::around(x, (low + high) / 2, 0.3, high - low + 1.4);
+    Box roofBox{x + 0.12, gb.y1 + 0.2, gb.x1 + 0.15, gb.y1 + 0.4};
+    if (!b.free(travel, 0.02) || !b.free(roofBox, 0.02)) return false;
+    b.take(travel);
+    int id = uniqueId(b);
+    Json lowM = b.place("marker", x, low), highM = b.place("marker", x, high);
+    lowM["id"] = fmt::format("low{}", id);
+    highM["id"] = fmt::format("high{}", id);
+    lowM["name"] = highM["name"] = "Marker";
+    b.add(std::move(lowM));
+    b.add(std::move(highM));
+    Json d = b.place("pingpong_platform", x, low);
+    d["name"] = "Door";
+    d["rotation"] = 90;
+    d["set"] = {{"MovingPlatform1.position1", fmt::format("low{}", id)}, {"MovingPlatform1.position2", fmt::format("high{}", id)},
+                {"MovingPlatform1.resetTime", round3(b.dice.uniform(1.6, 2.4))}, {"MovingPlatform1.smooth", 3},
+                {"BoxCollider2D.size", {1.4, 0.16}}, {"SpriteRenderer.size", {1.4, 0.16}}};
+    b.add(std::move(d));
+    b.add(b.shelf((roofBox.x0 + roofBox.x1) / 2, roofBox.cy(), roofBox.x1 - roofBox.x0, "Roof"));
+    return true;
+}
+
+bool spinner(LevelBuilder& b, const LevelBuilder::Group& g) {
+    Box gb = g.box;
+    for (int i = 0; i < 10; ++i) {
+        double x = gb.x0 - b.dice.uniform(0.85, 1.1), y = gb.cy() + b.dice.uniform(-0.3, 0.6);
+        Box at = Box::around(x, y, 1.65, 1.65);
+        if (!b.free(at, 0.05)) continue;
+        b.take(at);
+        Json o = b.place("spinner", x, y);
+        o["name"] = "Spinner";
+        o["set"] = {{"TriangleRotator.speed", round3(b.dice.uniform(45, 90) * (b.dice.chance(0.5) ? 1 : -1))}};
+        b.add(std::move(o));
+        return true;
+    }
+    return false;
+}
+
+bool bouncer(LevelBuilder& b, const LevelBuilder::Group& g) {
+    // A bank shot: a roof keeps a lob off the pins, a bouncer below the way throws the ball up to them.
+    Box gb = g.box;
+    for (int i = 0; i < 12; ++i) {
+        double x = b.dice.uniform(std::max(b.field.x0 + 0.3, gb.x0 - 1.4), gb.x0 - 0.2);
+        double y = b.dice.uniform(std::max(-3.2, gb.y0 - 2.2), gb.y0 - 0.6);
+        double scale = b.dice.uniform(1.0, 1.3);
+        Box at = Box::around(x, y, 0.75 * scale, 0.75 * scale);
+        if (!b.free(at, 0.1)) continue;
+        b.take(at);
+        Json o = b.place("bouncer", x, y);
+        o["name"] = "Bouncer";
+        if (scale > 1.05) o["scale"] = round3(scale);
+        o["set"] = {{"Bounce.magnitude", b.dice.between(25, 32) * 100}};
+        b.add(std::move(o));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool bringsPins(const std::string& m) {
+    return m == "hanging" || m == "cannon" || m == "teleport" || m == "flipper" || m == "fan" || m == "dropPlatform" ||
+           m == "lift" || m == "swayingShelf" || m == "rope" || m == "bubble";
+}
+
+bool wantsLowSlingshot(const std::string& m) {
+    return m == "cannon" || m == "teleport" || m == "flipper" || m == "fan" || m == "lift" || m == "bubble";
+}
+
+bool addMechanism(LevelBuilder& b, const std::string& m, int target, int pins) {
+    if (m == "hanging") return hanging(b, pins);
+    if (m == "cannon") return cannon(b, pins);
+    if (m == "teleport") return teleport(b, pins);
+    if (m == "flipper") return flipper(b, pins);
+    if (m == "fan") return fan(b, pins);
+    if (m == "dropPlatform") return dropPlatform(b, pins);
+    if (m == "lift") return lift(b, pins);
+    if (m == "swayingShelf") return swayingShelf(b, pins);
+    if (m == "rope") return rope(b, pins);
+    if (m == "bubble") return bubble(b, pins);
+    if (target < 0 || target >= static_cast<int>(b.groups.size())) return false;
+    const LevelBuilder::Group& g = b.groups[static_cast<size_t>(target)];
+    if (m == "bomb") return bomb(b, g);
+    if (m == "laser") return laser(b, g);
+    if (m == "magnet") return magnet(b, g);
+    if (m == "gate") return gate(b, g);
+    if (m == "door") return door(b, g);
+    if (m == "spinner") return spinner(b, g);
+    if (m == "bouncer") return bouncer(b, g);
+    return false;
+}
+
+} // namespace pf

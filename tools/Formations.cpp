@@ -10,13 +10,24 @@ namespace {
 constexpr double kTin = 0.5;
 
 bool row(LevelBuilder& b, const Box& zone, int n) {
+    // Tins spaced as the dice say, one of them now and then with another on top.
     n = std::clamp(n, 2, 5);
-    double w = std::max(0.8, n * 0.45 + 0.25);
-    auto spot = b.findSpot(zone, w, 0.7);
+    double step = b.dice.uniform(0.36, 0.62);
+    bool topped = b.dice.chance(0.5);
+    double w = std::max(0.8, n * step + 0.25);
+    auto spot = b.findSpot(zone, w, topped ? 1.2 : 0.7);
     if (!spot) return false;
     double y = spot->y0 + 0.08;
-    Box g = b.row(spot->cx(), y, n);
-    b.addGroup(g, n, "row");
+    Box g = b.row(spot->cx(), y, n, step);
+    int placed = n;
+    if (topped) {
+        int at = b.dice.between(0, n - 1);
+        double x = spot->cx() - (n - 1) * step * 0.5 + at * step;
+        b.add(b.pin(x, LevelBuilder::pinY(y, 1)));
+        g.y1 += kTin;
+        ++placed;
+    }
+    b.addGroup(g, placed, "row");
     return true;
 }
 
@@ -31,13 +42,20 @@ bool pyramid(LevelBuilder& b, const Box& zone, int n) {
 }
 
 bool tower(LevelBuilder& b, const Box& zone, int n) {
-    int height = std::clamp(n - 2, 2, 4);
-    bool neighbours = n >= 4;
-    double w = neighbours ? 1.4 : 0.8, h = height * 0.503 + 0.2;
+    // A column of tins with a lower column beside it on one side or both.
+    int height = std::clamp(n - 1, 2, 4);
+    int left = b.dice.between(0, 2), right = b.dice.between(left == 0 ? 1 : 0, 2);
+    double step = b.dice.uniform(0.36, 0.5);
+    double w = (2 * step + 0.5), h = height * 0.503 + 0.2;
     auto spot = b.findSpot(zone, w, h);
     if (!spot) return false;
-    Box g = b.tower(spot->cx(), spot->y0 + 0.08, height, neighbours);
-    b.addGroup(g, height + (neighbours ? 2 : 0), "tower");
+    double x = spot->cx(), y = spot->y0 + 0.08;
+    b.add(b.shelf(x, y, w));
+    int placed = 0;
+    for (int layer = 0; layer < height; ++layer, ++placed) b.add(b.pin(x, LevelBuilder::pinY(y, layer)));
+    for (int layer = 0; layer < std::min(left, height - 1); ++layer, ++placed) b.add(b.pin(x - step, LevelBuilder::pinY(y, layer)));
+    for (int layer = 0; layer < std::min(right, height - 1); ++layer, ++placed) b.add(b.pin(x + step, LevelBuilder::pinY(y, layer)));
+    b.addGroup(*spot, placed, "tower");
     return true;
 }
 
@@ -147,6 +165,15 @@ bool circling(LevelBuilder& b, const Box& zone, int) {
 }
 
 } // namespace
+
+const std::vector<std::string>& formationKinds(double difficulty) {
+    // Easy levels stand their tins where one good shot takes them all; harder ones spread them out.
+    static const std::vector<std::string> easy = {"row", "pyramid", "tower", "row"};
+    static const std::vector<std::string> middle = {"row", "pyramid", "tower", "stacked", "walled", "post", "high shelf"};
+    if (difficulty < 0.25) return easy;
+    if (difficulty < 0.5) return middle;
+    return formationKinds();
+}
 
 const std::vector<std::string>& formationKinds() {
     static const std::vector<std::string> kinds = {"row",  "pyramid", "tower",   "stairs",  "high shelf",

@@ -12,13 +12,15 @@ struct GeneratorOptions {
     std::string targetsPath; ///< the level target table; the source tree's when empty
     int from = 21;
     int to = 255;
-    /// Layouts tried per level before the best one found is relaxed into its range's band.
-    int attempts = 10;
+    /// Layouts measured per level (and again for each mechanism dropped) before the best one found is
+    /// relaxed into its range's band.
+    int attempts = 4;
     int maxShots = 3;
-    int threads = 0; ///< levels worked on at once; 0: one per core
+    int threads = 0; ///< threads measuring a level; 0: one per core
     /// Writes the first layout of each level without measuring or solving it (a level set to look at
     /// while the real run goes; such levels have no solution yet).
     bool layoutOnly = false;
+    bool verbose = false; ///< report every attempt and why it was not kept
     std::function<void(const std::string&)> progress;
 };
 
@@ -28,7 +30,7 @@ struct GeneratedLevel {
     bool solved = false;
     bool relaxed = false; ///< kept with a one-shot share outside its own band
     int attempt = 0;
-    int shots = 0;
+    int shots = 0, stars = 0;
     double p1 = 0;           ///< share of on-screen pulls that win in one shot
     double robust5 = 0, robust20 = 0, human = 0;
     std::string kind;

@@ -23,12 +23,14 @@ constexpr double kBaseBelowBall = 1.1; // the slingshot's base sprite reaches th
 
 // Zones for the centres of pin groups: low, middle and high parts of the screen, so that the top
 // 40% is used as much as the rest.
-Box zoneFor(const LevelBuilder& b, int band) {
+// `front` keeps room on the slingshot's side of a group for a guard (a gate, a door, a spinner).
+Box zoneFor(const LevelBuilder& b, int band, double front) {
     const Box& f = b.field;
+    double x0 = std::min(f.x0 + 0.5 + front, f.x1 - 0.9);
     switch (band % 3) {
-    case 0: return {f.x0 + 0.5, -3.2, f.x1 - 0.4, -1.0};
-    case 1: return {f.x0 + 0.5, -1.0, f.x1 - 0.4, 1.0};
-    default: return {f.x0 + 0.5, 1.0, f.x1 - 0.4, 2.6};
+    case 0: return {x0, -3.2, f.x1 - 0.4, -1.0};
+    case 1: return {x0, -1.0, f.x1 - 0.4, 1.0};
+    default: return {x0, 1.0, f.x1 - 0.4, 2.6};
     }
 }
 
@@ -85,6 +87,8 @@ LevelLayout makeLayout(const LevelTargets& t, const std::vector<std::string>& me
 
     std::vector<std::string> owners, guards;
     for (const auto& m : mechanisms) (bringsPins(m) ? owners : guards).push_back(m);
+    // A machine with a room at a fixed place first: the others fit round it.
+    std::stable_partition(owners.begin(), owners.end(), wantsLowSlingshot);
     bool complete = true;
     for (const auto& m : owners) {
         bool ok = false;
@@ -96,11 +100,14 @@ LevelLayout makeLayout(const LevelTargets& t, const std::vector<std::string>& me
         }
     }
     // Formations fill up to the wanted number of groups, in different parts of the screen.
-    const auto& kinds = formationKinds();
-    int band = b.dice.between(0, 2);
-    for (int tries = 0; static_cast<int>(b.groups.size()) < std::max(1, wantGroups) && tries < 12; ++tries) {
+    const auto& kinds = formationKinds(d);
+    int band = d < 0.25 ? b.dice.between(0, 1) : b.dice.between(0, 2);
+    // Guards want a group of their own to stand in front of: a room of a machine has no front to spare.
+    const size_t rooms = b.groups.size();
+    auto enough = [&] { return static_cast<int>(b.groups.size()) >= std::max(1, wantGroups) && (guards.empty() || b.groups.size() > rooms); };
+    for (int tries = 0; !enough() && tries < 16; ++tries) {
         std::string kind = kinds[static_cast<size_t>(b.dice.between(0, static_cast<int>(kinds.size()) - 1))];
-        addFormation(b, kind, zoneFor(b, band++), pinsPerGroup());
+        addFormation(b, kind, zoneFor(b, d < 0.25 ? band++ % 2 : band++, guards.empty() ? 0.0 : 1.0), pinsPerGroup());
     }
     if (b.groups.empty()) addFormation(b, "row", b.field, 3);
     for (const auto& m : guards) {
@@ -108,7 +115,10 @@ LevelLayout makeLayout(const LevelTargets& t, const std::vector<std::string>& me
         // The group a guard works on: the biggest first, then the others.
         std::vector<int> order(b.groups.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-        std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return b.groups[static_cast<size_t>(x)].pins > b.groups[static_cast<size_t>(y)].pins; });
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+            auto key = [&](int g) { return std::make_pair(static_cast<size_t>(g) >= rooms, b.groups[static_cast<size_t>(g)].pins); };
+            return key(x) > key(y);
+        });
         for (int g : order)
             if (!ok) ok = addMechanism(b, m, g, 0);
         if (ok) {

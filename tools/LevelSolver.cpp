@@ -463,7 +463,7 @@ Solution solveLevel(const Registry& r, const SolverOptions& options) {
     const LevelRig rig = levelRig(r, m, o.scene);
     Solution sol;
     if (!rig.found) return sol;
-    sol = searchOneShot(r, o, m, rig);
+    if (!o.shotByShot) sol = searchOneShot(r, o, m, rig);
     if (!sol.found && o.maxShots > 1) sol = searchShots(r, o);
     if (!sol.found) return sol;
     Replay rep = replaySolution(r, m, o.scene, sol.script);

@@ -29,6 +29,9 @@ struct SolverOptions {
     double oneShotGrid = 0.15;
     /// A one-shot map already measured (oneShotShare's), searched instead of a new grid.
     const PullMap* oneShotMap = nullptr;
+    /// Skip the one-shot search: shot by shot from the start (a level whose one-shot wins are too
+    /// narrow to store, but whose tins fall to one shot each).
+    bool shotByShot = false;
 };
 
 struct Solution {

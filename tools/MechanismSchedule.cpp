@@ -15,9 +15,19 @@ const std::vector<std::string> kTeachingOrder = {"bomb",   "bubble", "cannon", "
                                                  "gate",   "hanging", "flipper", "bouncer",    "fan",    "dropPlatform",
                                                  "lift",   "door",   "spinner", "swayingShelf", "rope"};
 
+// Levels before a combination comes again.
+constexpr int kCombinationRest = 6;
+
 bool allowedTogether(const std::vector<std::string>& combo) {
-    int fixed = 0;
-    for (const auto& m : combo) fixed += MechanismSchedule::hasFixedRoom(m);
+    int fixed = 0, owners = 0;
+    bool narrow = false;
+    for (const auto& m : combo) {
+        fixed += MechanismSchedule::hasFixedRoom(m);
+        owners += bringsPins(m) && m != "hanging";
+        // The flipper's chimney takes the middle of the screen from the ground to the top.
+        narrow = narrow || m == "flipper";
+    }
+    if (narrow && owners > 1) return false;
     // A guard needs pins to guard: with only guards, formations bring them, which is fine; but two
     // rooms at fixed places would overlap.
     return fixed <= 1;
@@ -47,6 +57,7 @@ MechanismSchedule::MechanismSchedule(const LevelTargetTable& table, const std::f
     std::shuffle(pairs.begin(), pairs.end(), dice);
     std::shuffle(triples.begin(), triples.end(), dice);
     std::map<std::string, int> uses;
+    std::map<std::vector<std::string>, int> lastSeen;
 
     for (int level = 1; level <= table.lastLevel(); ++level) {
         LevelTargets t = table.targetsFor(level);
@@ -63,6 +74,8 @@ MechanismSchedule::MechanismSchedule(const LevelTargetTable& table, const std::f
             for (const auto& m : c) u += uses[m];
             return u;
         };
+        // From where combinations begin, every easy level brings a new one.
+        if (t.easy && t.maxCombine >= 2) count = std::max(count, 2);
         if (count >= 2 && t.easy) {
             // A new combination, of the mechanisms seen least so far.
             auto& list = count == 2 ? pairs : triples;
@@ -76,11 +89,13 @@ MechanismSchedule::MechanismSchedule(const LevelTargetTable& table, const std::f
                 introduced.push_back(chosen);
             }
         } else if (count >= 2) {
-            // A combination already shown, one of the latest few of its size.
-            std::vector<const std::vector<std::string>*> known;
-            for (auto it = introduced.rbegin(); it != introduced.rend() && known.size() < 5; ++it)
-                if (static_cast<int>(it->size()) <= count && allowed(*it)) known.push_back(&*it);
-            if (!known.empty()) chosen = *known[std::uniform_int_distribution<size_t>(0, known.size() - 1)(dice)];
+            // A combination already shown, the one seen longest ago, and not within the last few levels.
+            int bestAt = level - kCombinationRest;
+            for (const auto& c : introduced)
+                if (static_cast<int>(c.size()) <= count && allowed(c) && lastSeen[c] < bestAt) {
+                    bestAt = lastSeen[c];
+                    chosen = c;
+                }
         }
         if (chosen.empty()) {
             // The mechanism seen least so far; among equals, the next in the teaching order.
@@ -91,6 +106,7 @@ MechanismSchedule::MechanismSchedule(const LevelTargetTable& table, const std::f
             ++single;
         }
         for (const auto& m : chosen) ++uses[m];
+        if (chosen.size() >= 2) lastSeen[chosen] = level;
         std::sort(chosen.begin(), chosen.end());
         byLevel_[static_cast<size_t>(level)] = chosen;
     }

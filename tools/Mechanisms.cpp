@@ -64,8 +64,13 @@ bool cannon(LevelBuilder& b, int pins) {
     s["name"] = "Switch";
     s["set"] = {{"ButtonLvl4.target", fmt::format("cannon{}", id)}, {"ButtonLvl4.cannonStart", true}};
     b.add(std::move(s));
-    int n = std::clamp(pins, 2, 3);
-    for (int i = 0; i < n; ++i) b.add(b.pin(0.85 + 0.3 * i, LevelBuilder::pinY(floorY)));
+    int n = std::clamp(pins + b.dice.between(-1, 1), 2, 4);
+    double first = b.dice.uniform(0.8, 1.0), step = b.dice.uniform(0.3, 0.42);
+    for (int i = 0; i < n; ++i) b.add(b.pin(first + step * i, LevelBuilder::pinY(floorY)));
+    if (b.dice.chance(0.4)) {
+        b.add(b.pin(first, LevelBuilder::pinY(floorY, 1)));
+        ++n;
+    }
     b.addGroup(room, n, "cannon room");
     return true;
 }
@@ -89,8 +94,13 @@ bool teleport(LevelBuilder& b, int pins) {
     b.add(b.shelf(1.75, roofY, 2.3, "Box Roof"));
     b.add(b.wall(0.68, floorY + 0.9, 1.96, "Box Wall"));
     b.add(b.wall(2.82, floorY + 0.9, 1.96, "Box Wall"));
-    int n = std::clamp(pins, 2, 3);
-    for (int i = 0; i < n; ++i) b.add(b.pin(1.65 + 0.4 * i, LevelBuilder::pinY(floorY)));
+    int n = std::clamp(pins + b.dice.between(-1, 1), 1, 3);
+    double step = b.dice.uniform(0.3, 0.45), first = b.dice.uniform(1.45, 2.55 - step * (n - 1));
+    for (int i = 0; i < n; ++i) b.add(b.pin(first + step * i, LevelBuilder::pinY(floorY)));
+    if (b.dice.chance(0.4)) {
+        b.add(b.pin(first, LevelBuilder::pinY(floorY, 1)));
+        ++n;
+    }
     b.addGroup(room, n, "teleport box");
     return true;
 }
@@ -107,9 +117,10 @@ bool flipper(LevelBuilder& b, int) {
     b.add(std::move(f));
     b.add(b.wall(0.18 + dx, -3.2, 0.5, "Stopper"));
     b.add(b.wall(1.4 + dx, -0.1, 4.6, "Chimney"));
-    b.add(holder(b, 0.55 + dx, b.dice.uniform(0.8, 1.0)));
-    b.add(holder(b, 0.75 + dx, b.dice.uniform(1.8, 2.1)));
-    b.addGroup(room, 2, "flipper chimney");
+    int n = b.dice.between(1, 3);
+    double y = b.dice.uniform(0.5, 0.9);
+    for (int i = 0; i < n; ++i, y += b.dice.uniform(0.8, 1.0)) b.add(holder(b, b.dice.uniform(0.45, 0.85) + dx, std::min(y, 2.9)));
+    b.addGroup(room, n, "flipper chimney");
     return true;
 }
 
@@ -129,9 +140,10 @@ bool fan(LevelBuilder& b, int) {
     s["set"] = {{"ButtonLvl4.target", fmt::format("fan{}", id)}, {"ButtonLvl4.fanStart", true}};
     b.add(std::move(s));
     b.add(b.wall(0.62, -2.1, 1.6, "Curtain"));
-    b.add(holder(b, fx - 0.15, b.dice.uniform(-1.0, -0.8)));
-    b.add(holder(b, fx + 0.15, b.dice.uniform(-0.05, 0.15)));
-    b.addGroup(room, 2, "fan shaft");
+    int n = b.dice.between(1, 3);
+    double y = b.dice.uniform(-1.1, -0.7);
+    for (int i = 0; i < n; ++i, y += b.dice.uniform(0.85, 1.05)) b.add(holder(b, fx + b.dice.uniform(-0.25, 0.25), y));
+    b.addGroup(room, n, "fan shaft");
     return true;
 }
 
@@ -157,9 +169,10 @@ bool lift(LevelBuilder& b, int) {
     l["name"] = "Lift";
     l["set"] = {{"MovingSpeed.force", 2600}, {"MovingSpeed.movPos", {0, round3(b.dice.uniform(1.5, 1.8))}}, {"MovingSpeed.upSpeed", 1}, {"MovingSpeed.downSpeed", 6}};
     b.add(std::move(l));
-    b.add(holder(b, x, b.dice.uniform(0.5, 0.7)));
-    b.add(holder(b, x + 0.05, b.dice.uniform(1.5, 1.7)));
-    b.addGroup(room, 2, "lift shaft");
+    int n = b.dice.between(1, 3);
+    double y = b.dice.uniform(0.4, 0.8);
+    for (int i = 0; i < n; ++i, y += b.dice.uniform(0.85, 1.05)) b.add(holder(b, x + b.dice.uniform(-0.15, 0.15), std::min(y, 2.9)));
+    b.addGroup(room, n, "lift shaft");
     return true;
 }
 
@@ -227,8 +240,9 @@ bool bubble(LevelBuilder& b, int pins) {
     double roofY = cy + 2.2, tilt = b.dice.uniform(8, 14);
     b.add(b.shelf(0.6, roofY, 3.0, "Slanted Roof", tilt));
     b.add(b.wall(2.15, roofY - 0.05, 1.3, "Stop"));
-    int n = std::clamp(pins, 2, 3);
-    for (int i = 0; i < n; ++i) b.add(b.pin(1.375 + 0.5 * i - (n == 3 ? 0.25 : 0), LevelBuilder::pinY(cy)));
+    int n = std::clamp(pins + b.dice.between(-1, 1), 1, 4);
+    double step = b.dice.uniform(0.34, 0.55), first = b.dice.uniform(bx + 0.9, 2.5 - step * (n - 1));
+    for (int i = 0; i < n; ++i) b.add(b.pin(first + step * i, LevelBuilder::pinY(cy)));
     b.addGroup(room, n, "bubble ceiling");
     return true;
 }

@@ -66,6 +66,14 @@ constexpr int kJitterSamples = 20;
 constexpr int kBlindLevelsEach = 13;
 constexpr int kBlindPullsPerLevel = 6;
 
+std::optional<std::string> readText(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return std::nullopt;
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
 /// The pull ends a level is aimed with: on the finger area, in the aiming directions (kAimFrom …
 /// kAimTo from the ball), at least a short pull long.
 bool aimingEnd(const LevelRig& rig, Vec2 end) {
@@ -144,6 +152,7 @@ struct Candidate {
     std::vector<size_t> blind;
     double p1 = 0, robust5 = 0, robust20 = 0, human = 0;
     int shots = 0, stars = 0, attempt = 0;
+    bool loose = false; ///< kept under the last resort's looser checks
 };
 
 class LevelWork {
@@ -153,6 +162,14 @@ public:
         : r_(r), o_(o), t_(t), mechanisms_(mechanisms), settled_(settled), say_(std::move(say)), scene_(std::to_string(t.level)),
           scenePath_(fs::path(o.assetsDir) / "scenes" / (scene_ + ".json")),
           solutionPath_(fs::path(o.assetsDir) / "solutions" / (scene_ + ".txt")) {}
+
+    /// What the level goes back to when no layout passes (as it was before the run).
+    LevelWork& fallBackTo(std::optional<std::string> scene, std::optional<std::string> solution) {
+        original_ = std::move(scene);
+        originalSolution_ = std::move(solution);
+        originalsGiven_ = true;
+        return *this;
+    }
 
     /// `firstLayout` numbers the layouts drawn: a level made again starts past those it drew before.
     GeneratedLevel run(Candidate* keptOut, int firstLayout = 0) {
@@ -170,8 +187,10 @@ public:
                              layout.complete ? "" : fmt::format(" (no room for all of {})", fmt::join(mechanisms_, ", "))));
             return result;
         }
-        original_ = readText(scenePath_);
-        originalSolution_ = readText(solutionPath_);
+        if (!originalsGiven_) {
+            original_ = readText(scenePath_);
+            originalSolution_ = readText(solutionPath_);
+        }
         std::optional<Candidate> kept;
         std::vector<Candidate> near; // passed everything but the band
         std::vector<std::string> mechanisms = mechanisms_;
@@ -226,10 +245,20 @@ public:
                 lenient_ = true;
                 continue;
             }
+            if (!resort_) {
+                // Then looser checks: blind pulls not counted, a solution that mostly holds, a person
+                // winning 30%.
+                resort_ = true;
+                continue;
+            }
             if (mechanisms.empty() || round >= 3) break;
             // The last mechanism scheduled makes way: the level goes on with the others.
             dropped.push_back(mechanisms.back());
             mechanisms.pop_back();
+        }
+        if (kept && kept->loose) {
+            result.relaxed = true;
+            result.why += fmt::format("{}looser checks", result.why.empty() ? "" : "; ");
         }
         if (!dropped.empty()) {
             result.relaxed = true;
@@ -295,10 +324,10 @@ private:
         if (band != 0 && !t_.rangeBand.contains(c.p1) && !lenient_)
             return note(c, fmt::format("P1 {:.2f}% too {}", c.p1 * 100, band > 0 ? "easy" : "hard"), band);
         c.blind = blindWinners(r_, m, scene_, settled_);
-        if (static_cast<int>(c.blind.size()) > kBlindPullsPerLevel)
+        if (!resort_ && static_cast<int>(c.blind.size()) > kBlindPullsPerLevel)
             return note(c, fmt::format("P1 {:.2f}%, {} blind pulls win", c.p1 * 100, c.blind.size()), band ? band : 3);
         for (size_t i : c.blind)
-            if (settled_.blindWins[i] >= kBlindLevelsEach)
+            if (!resort_ && settled_.blindWins[i] >= kBlindLevelsEach)
                 return note(c, fmt::format("P1 {:.2f}%, won by a blind pull that wins {} levels already", c.p1 * 100, settled_.blindWins[i]), band ? band : 3);
         // The stored solution: the middle of the widest one-shot win; when that is too narrow to hold
         // a person's aim, one shot for each group of tins.
@@ -316,8 +345,10 @@ private:
             if (!s.found) return false;
             shots = readShots(s.script);
             c.robust5 = jitterRobustness(r_, m, scene_, shots, 5, kJitterSamples);
-            c.robust20 = c.robust5 >= 0.95 ? jitterRobustness(r_, m, scene_, shots, 20, kJitterSamples) : 0;
-            return c.robust5 >= 0.95 && c.robust20 >= 0.7;
+            // A last resort takes a solution that mostly holds.
+            const double need5 = resort_ ? 0.8 : 0.95, need20 = resort_ ? 0.4 : 0.7;
+            c.robust20 = c.robust5 >= need5 ? jitterRobustness(r_, m, scene_, shots, 20, kJitterSamples) : 0;
+            return c.robust5 >= need5 && c.robust20 >= need20;
         };
         sol = solveLevel(r_, so);
         if (!robust(sol) && o_.maxShots > 1) {
@@ -332,10 +363,11 @@ private:
         std::string why;
         if (!levelChecksOut(r_, o_.assetsDir, scene_, sol.script, why)) return note(c, fmt::format("P1 {:.2f}%, {}", c.p1 * 100, why), band ? band : 3);
         c.human = humanWinRate(r_, m, scene_, shots, kHumanTrials);
-        if (c.human < 0.4) return note(c, fmt::format("P1 {:.2f}%, a person wins {:.0f}%", c.p1 * 100, c.human * 100), band ? band : 3);
+        if (c.human < (resort_ ? 0.3 : 0.4)) return note(c, fmt::format("P1 {:.2f}%, a person wins {:.0f}%", c.p1 * 100, c.human * 100), band ? band : 3);
         c.shots = sol.shots;
         c.stars = sol.stars;
         c.solution = solutionHeader(scene_, sol.shots, sol.stars) + sol.script;
+        c.loose = resort_;
         return note(c, fmt::format("P1 {:.2f}%{}", c.p1 * 100, band > 0 ? " too easy" : band < 0 ? " too hard" : ""), band);
     }
 
@@ -352,17 +384,10 @@ private:
     std::function<void(const std::string&)> say_;
     std::string scene_;
     fs::path scenePath_, solutionPath_;
-    static std::optional<std::string> readText(const fs::path& path) {
-        std::ifstream f(path, std::ios::binary);
-        if (!f) return std::nullopt;
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
-
     double d_ = 0;
-    bool lenient_ = false;
+    bool lenient_ = false, resort_ = false;
     std::optional<std::string> original_, originalSolution_;
+    bool originalsGiven_ = false;
 };
 
 } // namespace
@@ -410,6 +435,10 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     }
     auto sceneFile = [&](int level) { return (fs::path(o.assetsDir) / "scenes" / (std::to_string(level) + ".json")).string(); };
     auto generated = [&](int level) { return table.targetsFor(level).generated && mayOverwrite(sceneFile(level)); };
+    auto chosen = [&](int level) {
+        return level >= o.from && level <= o.to && generated(level) &&
+               (o.only.empty() || std::find(o.only.begin(), o.only.end(), level) != o.only.end());
+    };
     MechanismSchedule schedule(table, generated);
 
     // Levels that stay as they are (the teaching levels, those written by hand) and those before the
@@ -423,7 +452,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         m.assets = std::make_shared<AssetCache>(r, o.assetsDir);
         m.threads = o.threads;
         for (int level = 1; level <= 255; ++level) {
-            if (level >= o.from && level <= o.to && generated(level)) continue;
+            if (chosen(level)) continue;
             if (!fs::exists(sceneFile(level))) continue;
             settled.shapes[level] = readLevelShape(*m.assets, sceneFile(level));
             for (size_t i : blindWinners(r, m, std::to_string(level), settled)) ++settled.blindWins[i];
@@ -436,7 +465,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     for (int level = o.from; level <= o.to; ++level) {
         if (std::find(buildList.begin(), buildList.end(), std::to_string(level)) == buildList.end())
             throw std::runtime_error(fmt::format("level {} is not in assets/build.json", level));
-        if (generated(level)) {
+        if (chosen(level)) {
             levels.push_back(level);
         } else {
             GeneratedLevel skipped;
@@ -464,6 +493,12 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         const size_t count = std::min<size_t>(threads, levels.size() - first);
         std::vector<GeneratedLevel> done(count);
         std::vector<Candidate> kept(count);
+        std::vector<std::optional<std::string>> scenesBefore(count), solutionsBefore(count);
+        for (size_t i = 0; i < count; ++i) {
+            const std::string name = std::to_string(levels[first + i]);
+            scenesBefore[i] = readText(fs::path(o.assetsDir) / "scenes" / (name + ".json"));
+            solutionsBefore[i] = readText(fs::path(o.assetsDir) / "solutions" / (name + ".txt"));
+        }
         const Settled before = settled;
         std::atomic<size_t> next{0};
         std::exception_ptr failure;
@@ -488,7 +523,9 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             if (done[i].solved) {
                 if (std::string why = clashes(level, kept[i]); !why.empty()) {
                     say(fmt::format("level {}: made again, it clashes with its batch: {}", level, why));
-                    done[i] = LevelWork(r, o, table.targetsFor(level), schedule.mechanismsFor(level), settled, say).run(&kept[i], 1000);
+                    done[i] = LevelWork(r, o, table.targetsFor(level), schedule.mechanismsFor(level), settled, say)
+                                  .fallBackTo(scenesBefore[i], solutionsBefore[i])
+                                  .run(&kept[i], 1000);
                 }
             }
             if (done[i].solved) {

@@ -12,6 +12,8 @@ struct GeneratorOptions {
     std::string targetsPath; ///< the level target table; the source tree's when empty
     int from = 21;
     int to = 255;
+    /// When not empty, only these levels of from … to are made again (the others count as settled).
+    std::vector<int> only;
     /// Layouts measured per level (and again for each mechanism dropped) before the best one found is
     /// relaxed into its range's band.
     int attempts = 4;

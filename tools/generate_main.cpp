@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     auto* levels = app.add_subcommand("levels", "generate levels and their solutions");
     levels->add_option("--from", o.from, "first level")->check(CLI::Range(1, 306));
     levels->add_option("--to", o.to, "last level")->check(CLI::Range(1, 306));
+    levels->add_option("--only", o.only, "only these levels of --from … --to (the others stay as they are)");
     levels->add_option("--targets", o.targetsPath, "the level target table (default: tools/level-targets.json)");
     levels->add_option("--attempts", o.attempts, "layouts to try per level")->check(CLI::Range(1, 50));
     levels->add_option("--shots", o.maxShots, "most shots a solution may use")->check(CLI::Range(1, 10));

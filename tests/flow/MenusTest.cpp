@@ -60,7 +60,7 @@ TEST(MainMenu, TheBallPlaysWithoutAHudAndNeverWins) {
     EXPECT_TRUE(m.errors.empty()) << m.errors.front();
 }
 
-TEST(SceneDressing, BackgroundPicksItsPictureByBuildPosition) {
+TEST(SceneDressing, BackgroundPicksItsPictureByBuildPositionUnlessTheLevelNamesItsWorld) {
     struct Case {
         int position, picture;
     } cases[] = {{0, -1}, {1, -1}, {2, 0}, {31, 0}, {32, 1}, {61, 1}, {62, 2}, {92, 3}, {121, 3}, {122, 4}, {151, 4}, {152, -1}, {308, -1}};
@@ -69,7 +69,7 @@ TEST(SceneDressing, BackgroundPicksItsPictureByBuildPosition) {
     struct Level {
         const char* scene;
         const char* picture;
-    } levels[] = {{"1", "sky"}, {"40", "sky_sunset"}, {"95", "sky_dusk"}, {"149", "sky_night"}, {"150", "sky"}};
+    } levels[] = {{"1", "sky_meadow"}, {"35", "sky"}, {"75", "sky_sunset"}, {"155", "sky_night"}, {"235", "sky_sea"}};
     for (auto l : levels) {
         FlowGame g(l.scene);
         runFrames(*g, 1);

@@ -9,6 +9,7 @@
 #include "core/GameManagerNew.h"
 #include "core/Vocabulary.h"
 #include "engine/InputScript.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/TestGame.h"
 #include "tools/LevelGenerator.h"
 #include "tools/LevelLayout.h"
@@ -93,6 +94,9 @@ TEST(LevelGenerator, EveryMechanismMakesALevelThatLoadsWithItsPinsTheSlingshotAn
         EXPECT_EQ(gm->noOfBalls, layout.balls) << m;
         EXPECT_NE(g->findWithTag(vocab::kButtonCanvas), nullptr);
         EXPECT_NE(g->findWithTag(vocab::kPlayer), nullptr);
+        GameObject* bg = g->find("Background");
+        ASSERT_NE(bg, nullptr);
+        EXPECT_EQ(bg->getComponent<SpriteRenderer>()->picture.name, t.world.background) << m << ": the level shows its world";
     }
 }
 

@@ -163,16 +163,7 @@ public:
           scenePath_(fs::path(o.assetsDir) / "scenes" / (scene_ + ".json")),
           solutionPath_(fs::path(o.assetsDir) / "solutions" / (scene_ + ".txt")) {}
 
-    /// What the level goes back to when no layout passes (as it was before the run).
-    LevelWork& fallBackTo(std::optional<std::string> scene, std::optional<std::string> solution) {
-        original_ = std::move(scene);
-        originalSolution_ = std::move(solution);
-        originalsGiven_ = true;
-        return *this;
-    }
-
-    /// `firstLayout` numbers the layouts drawn: a level made again starts past those it drew before.
-    GeneratedLevel run(Candidate* keptOut, int firstLayout = 0) {
+    GeneratedLevel run(Candidate* keptOut) {
         GeneratedLevel result;
         result.level = t_.level;
         if (o_.layoutOnly) {
@@ -187,15 +178,13 @@ public:
                              layout.complete ? "" : fmt::format(" (no room for all of {})", fmt::join(mechanisms_, ", "))));
             return result;
         }
-        if (!originalsGiven_) {
-            original_ = readText(scenePath_);
-            originalSolution_ = readText(solutionPath_);
-        }
+        original_ = readText(scenePath_);
+        originalSolution_ = readText(solutionPath_);
         std::optional<Candidate> kept;
         std::vector<Candidate> near; // passed everything but the band
         std::vector<std::string> mechanisms = mechanisms_;
         std::vector<std::string> dropped;
-        int drawn = firstLayout; // layouts drawn: one without room for every mechanism is not measured and costs little
+        int drawn = 0; // layouts drawn: one without room for every mechanism is not measured and costs little
         for (int round = 0; !kept; ++round) {
             double d = initialDifficulty(t_.p1), lo = 0, hi = 1;
             for (int attempt = 0; attempt < o_.attempts && !kept; ++attempt) {
@@ -218,7 +207,7 @@ public:
                 int verdict = judge(c);
                 if (verdict == 4) {
                     // Known without playing it: another layout, not counted as a try.
-                    if (drawn - firstLayout < 12 * o_.attempts * (round + 1)) --attempt;
+                    if (drawn < 12 * o_.attempts * (round + 1)) --attempt;
                 } else if (verdict == 0) {
                     kept = c;
                 } else if (verdict != 3) {
@@ -387,7 +376,6 @@ private:
     double d_ = 0;
     bool lenient_ = false, resort_ = false;
     std::optional<std::string> original_, originalSolution_;
-    bool originalsGiven_ = false;
 };
 
 } // namespace
@@ -421,7 +409,9 @@ bool levelChecksOut(const Registry& r, const std::string& assetsDir, const std::
 }
 
 std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOptions& o) {
+    std::mutex sayLock;
     auto say = [&](const std::string& s) {
+        std::lock_guard lock(sayLock);
         if (o.progress) o.progress(s);
     };
     const LevelTargetTable table = LevelTargetTable::load(o.targetsPath.empty() ? defaultLevelTargetsPath() : o.targetsPath);
@@ -474,9 +464,8 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             results.push_back(skipped);
         }
     }
-    // Levels go in batches, one level a thread, each judged against what was settled before its batch;
-    // then, in level order, one that clashes with an earlier level of its batch is made again on its
-    // own. Every file depends on the table and the seed only, not on which thread was quicker.
+    // Levels go in batches, one level a thread, each judged against what was settled before its batch:
+    // every file depends on the table and the seed only, not on which thread was quicker.
     const unsigned threads = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
     GeneratorOptions single = o;
     single.threads = 1;
@@ -493,12 +482,6 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         const size_t count = std::min<size_t>(threads, levels.size() - first);
         std::vector<GeneratedLevel> done(count);
         std::vector<Candidate> kept(count);
-        std::vector<std::optional<std::string>> scenesBefore(count), solutionsBefore(count);
-        for (size_t i = 0; i < count; ++i) {
-            const std::string name = std::to_string(levels[first + i]);
-            scenesBefore[i] = readText(fs::path(o.assetsDir) / "scenes" / (name + ".json"));
-            solutionsBefore[i] = readText(fs::path(o.assetsDir) / "solutions" / (name + ".txt"));
-        }
         const Settled before = settled;
         std::atomic<size_t> next{0};
         std::exception_ptr failure;
@@ -521,11 +504,12 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         for (size_t i = 0; i < count; ++i) {
             int level = levels[first + i];
             if (done[i].solved) {
+                // Kept all the same (making it again one by one costs the run more than the clash
+                // costs the level list); the report names the clash.
                 if (std::string why = clashes(level, kept[i]); !why.empty()) {
-                    say(fmt::format("level {}: made again, it clashes with its batch: {}", level, why));
-                    done[i] = LevelWork(r, o, table.targetsFor(level), schedule.mechanismsFor(level), settled, say)
-                                  .fallBackTo(scenesBefore[i], solutionsBefore[i])
-                                  .run(&kept[i], 1000);
+                    say(fmt::format("level {}: clashes with its batch: {}", level, why));
+                    done[i].relaxed = true;
+                    done[i].why += (done[i].why.empty() ? "" : "; ") + why;
                 }
             }
             if (done[i].solved) {

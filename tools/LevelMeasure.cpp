@@ -200,16 +200,32 @@ std::vector<Vec2> PullMap::winningPulls() const {
     return out;
 }
 
+bool isAimingEnd(const LevelRig& rig, Vec2 end) {
+    const Vec2 pull = end - rig.from;
+    if (!fingerArea().contains(end - rig.camera) || pull.magnitude() < kShortestAimingPull) return false;
+    const double angle = std::atan2(-pull.y, -pull.x) / static_cast<double>(kDeg2Rad);
+    return angle >= kAimFrom - 1e-6 && angle <= kAimTo + 1e-6;
+}
+
 double oneShotShare(const Registry& r, const MeasureOptions& options, const std::string& scene, PullMap* mapOut) {
     MeasureOptions o = options;
     o.assets = cacheOf(r, options);
     PullMap map;
     map.rig = levelRig(r, o, scene);
     map.grid = o.grid;
-    const FingerArea a = fingerArea();
-    map.origin = map.rig.camera + Vec2{a.left, a.bottom};
-    map.cols = static_cast<int>(std::floor((a.right - a.left) / o.grid + 1e-6)) + 1;
-    map.rows = static_cast<int>(std::floor((a.top - a.bottom) / o.grid + 1e-6)) + 1;
+    if (map.rig.found) {
+        // The box that holds the aiming ends: from the finger area's bottom left corner to just past the
+        // ball, up to the shallowest aiming direction.
+        const FingerArea area = fingerArea();
+        const Vec2 cam = map.rig.camera, from = map.rig.from;
+        const double grid = o.grid, left = area.left + cam.x, bottom = area.bottom + cam.y;
+        const double right = from.x + 0.1;
+        const double top = from.y + (from.x - left) * std::tan(-kAimFrom * static_cast<double>(kDeg2Rad)) + grid;
+        map.origin = {static_cast<float>(std::ceil(left / grid - 1e-6) * grid),
+                      static_cast<float>(std::ceil(bottom / grid - 1e-6) * grid)};
+        map.cols = std::max(0, static_cast<int>((right - map.origin.x) / grid) + 1);
+        map.rows = std::max(0, static_cast<int>((top - map.origin.y) / grid) + 1);
+    }
     fillPullMap(r, o, scene, map);
     double share = map.share();
     if (mapOut) *mapOut = std::move(map);
@@ -220,14 +236,15 @@ void fillPullMap(const Registry& r, const MeasureOptions& options, const std::st
     MeasureOptions o = options;
     o.assets = cacheOf(r, options);
     map.wins.assign(static_cast<size_t>(map.cols * map.rows), 0);
+    map.aimed = 0;
     if (!map.rig.found) return;
-    const FingerArea area = fingerArea();
-    parallelFor(map.wins.size(), o.threads, [&](size_t i) {
-        int c = static_cast<int>(i) % map.cols, row = static_cast<int>(i) / map.cols;
-        Vec2 end = map.end(c, row);
-        Vec2 q = end - map.rig.camera;
-        constexpr float e = 1e-4f; // the grid's last row and column, past float rounding
-        if (q.x < area.left - e || q.x > area.right + e || q.y < area.bottom - e || q.y > area.top + e) return;
+    std::vector<size_t> cells;
+    for (size_t i = 0; i < map.wins.size(); ++i)
+        if (isAimingEnd(map.rig, map.end(static_cast<int>(i) % map.cols, static_cast<int>(i) / map.cols))) cells.push_back(i);
+    map.aimed = static_cast<int>(cells.size());
+    parallelFor(cells.size(), o.threads, [&](size_t k) {
+        const size_t i = cells[k];
+        Vec2 end = map.end(static_cast<int>(i) % map.cols, static_cast<int>(i) / map.cols);
         map.wins[i] = pullsWin(r, o, scene, map.rig, {end - map.rig.from}) ? 1 : 0;
     });
 }

@@ -44,20 +44,28 @@ struct LevelRig {
 };
 LevelRig levelRig(const Registry& registry, const MeasureOptions& options, const std::string& scene);
 
-/// The pull end points of a grid over the finger area (fingerArea(), around the camera) and which of
-/// them win the level in one shot.
+/// The shortest pull counted as aiming: shorter ones barely leave the slingshot.
+inline constexpr float kShortestAimingPull = 0.3f;
+
+/// Whether a pull ending at `end` is one a level is aimed with: the end on the finger area (fingerArea(),
+/// around the camera), the pull at least kShortestAimingPull long and in the aiming directions
+/// (kAimFrom … kAimTo, a pull down and to the left that shoots up and to the right).
+bool isAimingEnd(const LevelRig& rig, Vec2 end);
+
+/// The pull end points of a grid and which of them win the level in one shot.
 struct PullMap {
     LevelRig rig;
     Vec2 origin{}; ///< the end point of cell (0, 0): the finger area's bottom left
     double grid = 0;
     int cols = 0, rows = 0;
     std::vector<char> wins; ///< row-major from the bottom left; 1 where the shot wins
+    int aimed = 0;          ///< the cells whose end point is an aiming end (isAimingEnd), the only ones tried
 
     /// The end point of a grid cell, world units.
     [[nodiscard]] Vec2 end(int col, int row) const;
     [[nodiscard]] bool wins_at(int col, int row) const { return wins[static_cast<size_t>(row * cols + col)] != 0; }
     [[nodiscard]] int winCount() const;
-    [[nodiscard]] double share() const { return wins.empty() ? 0 : static_cast<double>(winCount()) / wins.size(); }
+    [[nodiscard]] double share() const { return aimed == 0 ? 0 : static_cast<double>(winCount()) / aimed; }
     /// The winning pulls (end − ball), world units.
     [[nodiscard]] std::vector<Vec2> winningPulls() const;
 };
@@ -65,8 +73,8 @@ struct PullMap {
 /// The first shot after one second, as every stored solution's (script time of the press).
 inline constexpr double kFirstShotAt = 1.2;
 
-/// The share of the grid's pull end points whose one shot (pressed at kFirstShotAt, dragged 0.3 s) wins
-/// the level: its last tin falls before the next ball has waited a moment. A bubble or flipper, if any,
+/// P1: the share of the aiming ends (isAimingEnd) on a grid whose one shot (pressed at kFirstShotAt,
+/// dragged 0.3 s) wins the level: its last tin falls before the next ball has waited a moment. A bubble or flipper, if any,
 /// is tapped when a person would: 0.15 s after the ball is caught or comes down onto the paddle.
 /// `map`, when given, receives every point's outcome. 0 for a level without a slingshot ball.
 double oneShotShare(const Registry& registry, const MeasureOptions& options, const std::string& scene,
@@ -80,7 +88,7 @@ bool pullsWin(const Registry& registry, const MeasureOptions& options, const std
               const LevelRig& rig, const std::vector<Vec2>& pulls, std::string* played = nullptr);
 
 /// The one-shot outcome of every cell of `map` (its rig, origin, grid and size set) whose end point is
-/// in the finger area; cells outside it lose.
+/// an aiming end; the other cells lose and are not counted.
 void fillPullMap(const Registry& registry, const MeasureOptions& options, const std::string& scene, PullMap& map);
 
 /// A winning pull end farthest from any losing (or unreachable) one: the centre of the widest winning

@@ -394,7 +394,7 @@ Solution searchOneShot(const Registry& r, const SolverOptions& o, const MeasureO
     for (int row = 0; row < coarse.rows; ++row)
         for (int c = 0; c < coarse.cols; ++c)
             if (double d = clear[static_cast<size_t>(row * coarse.cols + c)]; d > 0) cells.push_back({coarse.end(c, row), d});
-    say(fmt::format("one shot: {} of {} pull ends win on a {:.3f} grid", cells.size(), coarse.wins.size(), coarse.grid));
+    say(fmt::format("one shot: {} of {} pull ends win on a {:.3f} grid", cells.size(), coarse.aimed, coarse.grid));
     if (cells.empty()) {
         // Narrow wins fall between the grid's points: the aims of the shot-by-shot search, one shot each.
         std::vector<Vec2> aims;

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     auto* report = app.add_subcommand("report", "measures the levels, prints their figures and sums, and saves the table");
     pf::ReportOptions ro;
     std::string out;
-    double reportGrid = pf::kQuickGrid;
+    double reportGrid = 0.05; // the grid the level list's bands are set on
     report->add_option("--from", ro.from, "first level");
     report->add_option("--to", ro.to, "last level (the slingshot levels end at 255)");
     report->add_option("--grid", reportGrid, "distance between pull end points, world units");

@@ -58,18 +58,35 @@ TEST_F(Measure, TheStoredPullWinsInOneShotAndAPullIntoTheGroundDoesNot) {
     EXPECT_FALSE(pullsWin(registry(), o, "1", rig, {{0.01f, 0.01f}})) << "too short to shoot";
 }
 
-TEST_F(Measure, TheGridCoversTheFingerAreaAndCountsEachPoint) {
-    o.grid = 0.6;
+TEST_F(Measure, TheGridCountsEveryAimingEndOnTheFingerAreaAndNothingElse) {
+    o.grid = 0.2;
     PullMap map;
     double share = oneShotShare(registry(), o, "1", &map);
     const FingerArea a = fingerArea();
-    EXPECT_EQ(map.cols, static_cast<int>((a.right - a.left) / 0.6) + 1);
-    EXPECT_EQ(map.rows, static_cast<int>((a.top - a.bottom) / 0.6) + 1);
-    EXPECT_EQ(map.wins.size(), static_cast<size_t>(map.cols * map.rows));
-    EXPECT_DOUBLE_EQ(share, map.share());
-    EXPECT_LT(share, 0.5);
-    EXPECT_TRUE(a.contains(map.end(map.cols - 1, map.rows - 1)));
-    EXPECT_TRUE(a.contains(map.end(0, 0)));
+    ASSERT_EQ(map.wins.size(), static_cast<size_t>(map.cols * map.rows));
+    int aiming = 0, winsOutside = 0;
+    for (int row = 0; row < map.rows; ++row)
+        for (int c = 0; c < map.cols; ++c) {
+            const Vec2 end = map.end(c, row);
+            if (isAimingEnd(map.rig, end)) {
+                ++aiming;
+                EXPECT_TRUE(a.contains(end - map.rig.camera));
+            } else if (map.wins_at(c, row)) {
+                ++winsOutside;
+            }
+        }
+    EXPECT_EQ(map.aimed, aiming);
+    EXPECT_EQ(winsOutside, 0);
+    EXPECT_GT(map.winCount(), 0);
+    EXPECT_DOUBLE_EQ(share, static_cast<double>(map.winCount()) / aiming);
+    // The box reaches the finger area's left and bottom edges and stops just past the ball.
+    EXPECT_NEAR(map.end(0, 0).x - map.rig.camera.x, a.left, 0.2);
+    EXPECT_NEAR(map.end(0, 0).y - map.rig.camera.y, a.bottom, 0.2);
+    EXPECT_LE(map.end(map.cols - 1, 0).x, map.rig.from.x + 0.1f + 1e-4f);
+    // A pull that shoots backwards is no aiming end; a full pull down and to the left is.
+    EXPECT_FALSE(isAimingEnd(map.rig, map.rig.from + Vec2{0.8f, -0.8f}));
+    EXPECT_FALSE(isAimingEnd(map.rig, map.rig.from + Vec2{-0.1f, -0.1f}));
+    EXPECT_TRUE(isAimingEnd(map.rig, map.rig.from + Vec2{-0.8f, -0.8f}));
 }
 
 TEST(PullMaps, TheWidestWinIsTheMiddleOfTheBiggestWinningPatch) {

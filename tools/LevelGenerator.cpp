@@ -74,43 +74,6 @@ std::optional<std::string> readText(const fs::path& path) {
     return ss.str();
 }
 
-/// The pull ends a level is aimed with: on the finger area, in the aiming directions (kAimFrom …
-/// kAimTo from the ball), at least a short pull long.
-bool aimingEnd(const LevelRig& rig, Vec2 end) {
-    const Vec2 pull = end - rig.from;
-    if (!fingerArea().contains(end - rig.camera) || pull.magnitude() < 0.3f) return false;
-    const double angle = std::atan2(-pull.y, -pull.x) / static_cast<double>(kDeg2Rad);
-    return angle >= kAimFrom - 1e-6 && angle <= kAimTo + 1e-6;
-}
-
-/// The one-shot win share over the pull ends a level is aimed with (a grid of `grid` units over the box
-/// that holds them): the map holds every cell's outcome, cells outside the aiming directions lose.
-double aimShare(const Registry& r, const MeasureOptions& m, const std::string& scene, double grid, PullMap& map) {
-    map = PullMap{};
-    map.rig = levelRig(r, m, scene);
-    if (!map.rig.found) return 0;
-    const FingerArea area = fingerArea();
-    const Vec2 cam = map.rig.camera, from = map.rig.from;
-    const double left = area.left + cam.x, bottom = area.bottom + cam.y;
-    const double right = from.x + 0.1, top = from.y + (from.x - left) * std::tan(10.0 * static_cast<double>(kDeg2Rad)) + grid;
-    map.grid = grid;
-    map.origin = {static_cast<float>(std::ceil(left / grid - 1e-6) * grid), static_cast<float>(std::ceil(bottom / grid - 1e-6) * grid)};
-    map.cols = static_cast<int>((right - map.origin.x) / grid) + 1;
-    map.rows = static_cast<int>((top - map.origin.y) / grid) + 1;
-    fillPullMap(r, m, scene, map);
-    int cells = 0, wins = 0;
-    for (int row = 0; row < map.rows; ++row)
-        for (int c = 0; c < map.cols; ++c) {
-            if (!aimingEnd(map.rig, map.end(c, row))) {
-                map.wins[static_cast<size_t>(row * map.cols + c)] = 0;
-                continue;
-            }
-            ++cells;
-            wins += map.wins_at(c, row);
-        }
-    return cells ? static_cast<double>(wins) / cells : 0;
-}
-
 double initialDifficulty(const P1Band& band) {
     double mid = std::max(0.004, (band.min + band.max) / 2);
     return std::clamp(std::log(0.12 / mid) / std::log(0.12 / 0.008), 0.0, 1.0);
@@ -298,7 +261,9 @@ private:
             if (areTwins(shape, c.shape)) return note(c, fmt::format("a twin of level {}", level), 4);
         }
         PullMap quickMap;
-        double quick = aimShare(r_, m, scene_, kQuickGrid, quickMap);
+        MeasureOptions quickOptions = m;
+        quickOptions.grid = kQuickGrid;
+        double quick = oneShotShare(r_, quickOptions, scene_, &quickMap);
         if (!quickMap.rig.found) return note(c, "no ball waits", 3);
         double slack = 1.0 / static_cast<double>(std::max<size_t>(1, quickMap.wins.size()));
         if (!lenient_) {
@@ -307,7 +272,7 @@ private:
             if (quick == 0 && t_.p1.min > 0.01) return note(c, "no quick win", -2);
         }
         PullMap map;
-        c.p1 = aimShare(r_, m, scene_, m.grid, map);
+        c.p1 = oneShotShare(r_, m, scene_, &map);
         int band = c.p1 > t_.p1.max ? 1 : c.p1 < t_.p1.min ? -1 : 0;
         if (c.p1 <= 0) return note(c, "no one-shot win", -1);
         if (band != 0 && !t_.rangeBand.contains(c.p1) && !lenient_)

@@ -15,8 +15,7 @@ void fill(std::string& s, const std::string& key, const std::string& value) {
 } // namespace
 
 std::string WinShare::textFor(const std::string& level, int stars) const {
-    // The panel lights stars only for 1 to 3.
-    const int lit = stars >= 1 && stars <= 3 ? stars : 0;
+    const int lit = vocab::starsLit(stars);
     std::string out = message;
     fill(out, "{level}", level);
     fill(out, "{stars}", lit == 0 ? "no stars" : lit == 1 ? "1 star" : std::to_string(lit) + " stars");

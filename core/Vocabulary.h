@@ -37,6 +37,8 @@ inline const std::string kLevelMenuScene = "LevelMenu";
 
 // Saved-settings keys.
 inline const std::string kStars = "Stars";
+/// The stars a saved "Stars" (the balls left at the clear) lights: three at most, none for 0 or less.
+constexpr int starsLit(int savedStars) { return savedStars < 0 ? 0 : savedStars > 3 ? 3 : savedStars; }
 inline const std::string kLevelNumber = "LevelNumber";
 inline const std::string kAdOnFail = "AdOnFail";
 inline const std::string kAdOnNext = "AdOnNext";

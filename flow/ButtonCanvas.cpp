@@ -55,9 +55,9 @@ void ButtonCanvas::Win() {
     showInterstitial();
     if (losePanel->activeSelf()) return;
     winPanel->setActive(true);
-    int lit = game().settings().getInt(vocab::kStars);
-    if (lit >= 1 && lit <= 3)
-        for (int i = 0; i < lit; ++i) stars.at(static_cast<size_t>(i))->setEnabled(true);
+    // A level with four balls cleared with all four left earns the full three stars, not none.
+    const int lit = vocab::starsLit(game().settings().getInt(vocab::kStars));
+    for (int i = 0; i < lit; ++i) stars.at(static_cast<size_t>(i))->setEnabled(true);
     game().settings().setInt(game().activeSceneName(), 1);
 }
 

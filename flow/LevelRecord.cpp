@@ -23,9 +23,8 @@ void LevelRecord::lateUpdate() {
     SettingsStore& s = game().settings();
     if (hud_->winPanel->activeSelf()) {
         recorded_ = true;
-        const int stars = s.getInt(vocab::kStars);
-        // Only what the panel lit counts (1 to 3).
-        if (stars >= 1 && stars <= 3 && stars > bestStars(game(), level_))
+        const int stars = vocab::starsLit(s.getInt(vocab::kStars));
+        if (stars >= 1 && stars > bestStars(game(), level_))
             s.setInt(keys::bestStars(level_), stars);
         s.setInt(keys::lossesInARow(level_), 0);
     } else if (hud_->losePanel->activeSelf()) {

@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Stars, WinShareText,
                          ::testing::Values(StarsCase{3, "I cleared Level 12 in Pinfall with 3 stars!"},
                                            StarsCase{1, "I cleared Level 12 in Pinfall with 1 star!"},
                                            StarsCase{0, "I cleared Level 12 in Pinfall with no stars!"},
-                                           StarsCase{4, "I cleared Level 12 in Pinfall with no stars!"}),
+                                           StarsCase{4, "I cleared Level 12 in Pinfall with 3 stars!"}),
                          [](const auto& info) { return "Stars" + std::to_string(info.param.stars); });
 
 } // namespace

@@ -72,7 +72,7 @@ TEST(Hud, TheLevelStartAsksForAnInterstitialAndTheBanner) {
 TEST(Hud, WinLightsAsManyStarsAsSavedAndRecordsTheLevel) {
     struct Case {
         int stars, lit;
-    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {-1, 0}};
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {-1, 0}};
     for (auto c : cases) {
         FlowGame g("4");
         runFrames(*g, 1);

@@ -29,7 +29,7 @@ TEST(Progress, BestStarsAreKeptPerLevelNeverLoweredAndLossesInARowCounted) {
         int stars; // < 0: a loss
         int best;
         int losses;
-    } plays[] = {{-1, 0, 1}, {-1, 0, 2}, {2, 2, 0}, {1, 2, 0}, {4, 2, 0}, {-1, 2, 1}, {3, 3, 0}};
+    } plays[] = {{-1, 0, 1}, {-1, 0, 2}, {2, 2, 0}, {1, 2, 0}, {-1, 2, 1}, {4, 3, 0}, {2, 3, 0}};
     for (const Play& p : plays) {
         g->loadScene("4");
         runFrames(*g, 2);

@@ -87,7 +87,7 @@ std::string levelTableText(const LevelTable& t) {
     std::string s;
     int from = t.rows.empty() ? 0 : t.rows.front().level, to = t.rows.empty() ? 0 : t.rows.back().level;
     s += fmt::format("# Slingshot levels {}-{} as pinfall-levels report measures them: p1 on a {:.3f}-unit grid of "
-                     "on-screen pull ends{}, {} replays at +-5 and +-20 px, {} simulated people. The ball-flip levels "
+                     "aiming pull ends{}, {} replays at +-5 and +-20 px, {} simulated people. The ball-flip levels "
                      "256-306 are not measured here.\n",
                      from, to, t.grid, t.grid > 0.05 + 1e-9 ? " (coarser than the 0.05 grid, for speed)" : "",
                      t.jitterSamples, t.humanTrials);

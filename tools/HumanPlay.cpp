@@ -114,23 +114,21 @@ std::vector<RecordedShot> readShots(const std::string& text, const std::string& 
     return shots;
 }
 
-namespace {
-
-/// What a person waits for before a tap: a bubble that holds the ball, or a shot ball coming down onto a
-/// flipper's paddle.
-bool tapCue(Game& g) {
+std::optional<Vec2> tapCue(Game& g) {
     for (Bubble* b : g.findObjectsOfType<Bubble>())
-        if (b->otherRb) return true;
+        if (b->otherRb) return b->gameObject().position().xy();
     for (Flipper* f : g.findObjectsOfType<Flipper>()) {
         Rigidbody2D* paddle = f->flipper.get();
         if (!paddle) continue;
         for (GameObject* o : g.findAllWithTag(vocab::kPlayer))
             if (auto* pc = o->getComponent<PlayerController1New>();
                 pc && pc->freeBallCheck && distance(o->position().xy(), paddle->position()) < 0.8f)
-                return true;
+                return f->gameObject().position().xy();
     }
-    return false;
+    return std::nullopt;
 }
+
+namespace {
 
 /// Per solution shot, how long after its cue the tap came in the solution's own replay (negative: the
 /// tap had no cue before it, and is timed from the shot).
@@ -165,7 +163,7 @@ bool playTrial(const Registry& registry, const std::string& assetsDir, const std
         const double now = static_cast<double>(i) * kFrame;
         if (tap.shot >= 0) {
             const RecordedShot& s = solution[static_cast<size_t>(tap.shot)];
-            if (tap.cue < 0 && now > tap.press + s.drag && tapCue(g)) {
+            if (tap.cue < 0 && now > tap.press + s.drag && tapCue(g).has_value()) {
                 tap.cue = now;
                 if (cuesSeen) (*cuesSeen)[static_cast<size_t>(tap.shot)] = now;
             }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 namespace pf {
 
 class AssetCache;
+class Game;
 class Registry;
 
 /// One shot of a recorded solution: a press on the waiting ball at `from` (script time `at`), a drag by
@@ -73,6 +75,10 @@ HumanReport playLikeAHuman(const Registry& registry, const std::string& assetsDi
 std::string playedWithoutError(const Registry& registry, const std::string& assetsDir,
                                const std::string& scene, const std::vector<RecordedShot>& solution,
                                bool* won = nullptr);
+
+/// What a person waits for before a tap, and where they tap: a bubble that holds a ball, or the flipper
+/// a shot ball is coming down onto.
+std::optional<Vec2> tapCue(Game& game);
 
 /// One trial of playLikeAHuman: whether the level was won. `trial` picks the random draws.
 bool humanTrialWins(const Registry& registry, const std::string& assetsDir, const std::string& scene,

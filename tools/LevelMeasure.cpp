@@ -52,17 +52,6 @@ std::unique_ptr<Game> freshGame(const Registry& r, const MeasureOptions& o, cons
     return g;
 }
 
-void parallelFor(size_t count, int threads, const std::function<void(size_t)>& work) {
-    unsigned n = threads > 0 ? static_cast<unsigned>(threads) : std::max(1u, std::thread::hardware_concurrency());
-    n = std::min<unsigned>(n, static_cast<unsigned>(std::max<size_t>(1, count)));
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> pool;
-    for (unsigned w = 0; w < n; ++w)
-        pool.emplace_back([&] {
-            for (size_t i; (i = next++) < count;) work(i);
-        });
-    for (auto& t : pool) t.join();
-}
 
 /// The ball a finger can pull now, on either slingshot.
 GameObject* waitingBall(Game& g) {
@@ -80,26 +69,24 @@ GameObject* waitingBall(Game& g) {
     return nullptr;
 }
 
-/// A tap a person would make now: a bubble holding a ball, or a shot ball coming onto a flipper.
-std::optional<Vec2> tapCue(Game& g) {
-    for (Bubble* b : g.findObjectsOfType<Bubble>())
-        if (b->otherRb) return b->gameObject().position().xy();
-    for (Flipper* f : g.findObjectsOfType<Flipper>()) {
-        Rigidbody2D* paddle = f->flipper.get();
-        if (!paddle) continue;
-        for (GameObject* o : g.findAllWithTag(vocab::kPlayer))
-            if (auto* pc = o->getComponent<PlayerController1New>();
-                pc && pc->freeBallCheck && distance(o->position().xy(), paddle->position()) < 0.8f)
-                return f->gameObject().position().xy();
-    }
-    return std::nullopt;
-}
 
 std::string shotLine(double at, Vec2 from, Vec2 pull) {
     return fmt::format("{:.4f} shot {:.4f} {:.4f} {:.4f} {:.4f} {}\n", at, from.x, from.y, pull.x, pull.y, kDrag);
 }
 
 } // namespace
+
+void parallelFor(size_t count, int threads, const std::function<void(size_t)>& work) {
+    unsigned n = threads > 0 ? static_cast<unsigned>(threads) : std::max(1u, std::thread::hardware_concurrency());
+    n = std::min<unsigned>(n, static_cast<unsigned>(std::max<size_t>(1, count)));
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < n; ++w)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < count;) work(i);
+        });
+    for (auto& t : pool) t.join();
+}
 
 LevelRig levelRig(const Registry& r, const MeasureOptions& options, const std::string& scene) {
     MeasureOptions o = options;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ struct MeasureOptions {
     double settle = 1.5;
     uint64_t seed = 1;
 };
+
+/// Runs work(0) … work(count − 1) on `threads` threads (0: one per core), each index once.
+void parallelFor(size_t count, int threads, const std::function<void(size_t)>& work);
 
 /// The grid for quick screening: about a tenth of the trials of the default one.
 inline constexpr double kQuickGrid = 0.15;

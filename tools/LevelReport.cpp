@@ -48,17 +48,6 @@ std::vector<std::string> split(const std::string& line, char by) {
     return out;
 }
 
-void parallelFor(size_t count, int threads, const std::function<void(size_t)>& work) {
-    unsigned n = threads > 0 ? static_cast<unsigned>(threads) : std::max(1u, std::thread::hardware_concurrency());
-    n = std::min<unsigned>(n, static_cast<unsigned>(std::max<size_t>(1, count)));
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> pool;
-    for (unsigned w = 0; w < n; ++w)
-        pool.emplace_back([&] {
-            for (size_t i; (i = next++) < count;) work(i);
-        });
-    for (auto& t : pool) t.join();
-}
 
 std::vector<double> ranks(const std::vector<double>& v) {
     std::vector<size_t> order(v.size());

@@ -183,7 +183,7 @@ std::vector<Vec2> PullMap::winningPulls() const {
     std::vector<Vec2> out;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            if (wins_at(c, r)) out.push_back(end(c, r) - rig.from);
+            if (winsAt(c, r)) out.push_back(end(c, r) - rig.from);
     return out;
 }
 
@@ -241,10 +241,10 @@ std::optional<WidestWin> widestWin(const PullMap& m) {
     std::vector<std::pair<int, int>> losing;
     for (int r = 0; r < m.rows; ++r)
         for (int c = 0; c < m.cols; ++c)
-            if (!m.wins_at(c, r)) losing.emplace_back(c, r);
+            if (!m.winsAt(c, r)) losing.emplace_back(c, r);
     for (int r = 0; r < m.rows; ++r)
         for (int c = 0; c < m.cols; ++c) {
-            if (!m.wins_at(c, r)) continue;
+            if (!m.winsAt(c, r)) continue;
             // Past the grid's edge a finger cannot go: as good as losing, one cell out.
             int edge = std::min({c + 1, r + 1, m.cols - c, m.rows - r});
             double nearest = edge;

@@ -67,7 +67,7 @@ struct PullMap {
 
     /// The end point of a grid cell, world units.
     [[nodiscard]] Vec2 end(int col, int row) const;
-    [[nodiscard]] bool wins_at(int col, int row) const { return wins[static_cast<size_t>(row * cols + col)] != 0; }
+    [[nodiscard]] bool winsAt(int col, int row) const { return wins[static_cast<size_t>(row * cols + col)] != 0; }
     [[nodiscard]] int winCount() const;
     [[nodiscard]] double share() const { return aimed == 0 ? 0 : static_cast<double>(winCount()) / aimed; }
     /// The winning pulls (end − ball), world units.

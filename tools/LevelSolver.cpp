@@ -342,10 +342,10 @@ std::vector<double> clearances(const PullMap& m) {
     std::vector<std::pair<int, int>> losing;
     for (int r = 0; r < m.rows; ++r)
         for (int c = 0; c < m.cols; ++c)
-            if (!m.wins_at(c, r)) losing.emplace_back(c, r);
+            if (!m.winsAt(c, r)) losing.emplace_back(c, r);
     for (int r = 0; r < m.rows; ++r)
         for (int c = 0; c < m.cols; ++c) {
-            if (!m.wins_at(c, r)) continue;
+            if (!m.winsAt(c, r)) continue;
             double nearest = std::min({c + 1, r + 1, m.cols - c, m.rows - r});
             for (auto [lc, lr] : losing) nearest = std::min(nearest, std::hypot(lc - c, lr - r));
             out[static_cast<size_t>(r * m.cols + c)] = nearest * m.grid;

@@ -71,7 +71,7 @@ TEST_F(Measure, TheGridCountsEveryAimingEndOnTheFingerAreaAndNothingElse) {
             if (isAimingEnd(map.rig, end)) {
                 ++aiming;
                 EXPECT_TRUE(a.contains(end - map.rig.camera));
-            } else if (map.wins_at(c, row)) {
+            } else if (map.winsAt(c, row)) {
                 ++winsOutside;
             }
         }

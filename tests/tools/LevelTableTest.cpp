@@ -84,9 +84,10 @@ TEST(LevelTable, HasALineForEveryLevelWithItsSolutionsShotsAndStars) {
         ASSERT_NE(r, nullptr) << "level " << level << " has no line" << kStale;
         const std::string first = firstLine(level);
         EXPECT_EQ(r->shots, recordedShots(first)) << "level " << level << ": the table's shots differ from its solution's" << kStale;
-        if (recordedStars(first) >= 0)
+        if (recordedStars(first) >= 0) {
             EXPECT_EQ(r->stars, recordedStars(first))
                 << "level " << level << ": the table's stars differ from its solution's" << kStale;
+        }
     }
     for (const LevelRow& r : t.rows) EXPECT_TRUE(levels.count(r.level)) << "a line for level " << r.level << ", which is no slingshot level";
     EXPECT_GT(t.grid, 0);

@@ -92,17 +92,11 @@ std::vector<size_t> blindWinners(const Registry& r, const MeasureOptions& m, con
     std::vector<size_t> out;
     if (!rig.found) return out;
     std::vector<char> won(s.blind.size(), 0);
-    std::atomic<size_t> next{0};
-    unsigned n = m.threads > 0 ? static_cast<unsigned>(m.threads) : std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> pool;
     MeasureOptions one = m;
     one.threads = 1;
-    for (unsigned w = 0; w < n; ++w)
-        pool.emplace_back([&] {
-            for (size_t i; (i = next++) < s.blind.size();)
-                if (fingerArea().contains(rig.from + s.blind[i] - rig.camera)) won[i] = pullsWin(r, one, scene, rig, {s.blind[i]}) ? 1 : 0;
-        });
-    for (auto& t : pool) t.join();
+    parallelFor(s.blind.size(), m.threads, [&](size_t i) {
+        if (fingerArea().contains(rig.from + s.blind[i] - rig.camera)) won[i] = pullsWin(r, one, scene, rig, {s.blind[i]}) ? 1 : 0;
+    });
     for (size_t i = 0; i < won.size(); ++i)
         if (won[i]) out.push_back(i);
     return out;

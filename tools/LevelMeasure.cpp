@@ -236,8 +236,8 @@ void fillPullMap(const Registry& r, const MeasureOptions& options, const std::st
     });
 }
 
-std::optional<WidestWin> widestWin(const PullMap& m) {
-    std::optional<WidestWin> best;
+std::vector<double> clearances(const PullMap& m) {
+    std::vector<double> out(m.wins.size(), 0);
     std::vector<std::pair<int, int>> losing;
     for (int r = 0; r < m.rows; ++r)
         for (int c = 0; c < m.cols; ++c)
@@ -246,13 +246,20 @@ std::optional<WidestWin> widestWin(const PullMap& m) {
         for (int c = 0; c < m.cols; ++c) {
             if (!m.winsAt(c, r)) continue;
             // Past the grid's edge a finger cannot go: as good as losing, one cell out.
-            int edge = std::min({c + 1, r + 1, m.cols - c, m.rows - r});
-            double nearest = edge;
-            for (auto [lc, lr] : losing) {
-                double d = std::hypot(lc - c, lr - r);
-                if (d < nearest) nearest = d;
-            }
-            double clearance = nearest * m.grid;
+            double nearest = std::min({c + 1, r + 1, m.cols - c, m.rows - r});
+            for (auto [lc, lr] : losing) nearest = std::min(nearest, std::hypot(lc - c, lr - r));
+            out[static_cast<size_t>(r * m.cols + c)] = nearest * m.grid;
+        }
+    return out;
+}
+
+std::optional<WidestWin> widestWin(const PullMap& m) {
+    std::optional<WidestWin> best;
+    const std::vector<double> clear = clearances(m);
+    for (int r = 0; r < m.rows; ++r)
+        for (int c = 0; c < m.cols; ++c) {
+            if (!m.winsAt(c, r)) continue;
+            const double clearance = clear[static_cast<size_t>(r * m.cols + c)];
             if (!best || clearance > best->clearance + 1e-9) best = WidestWin{m.end(c, r), m.end(c, r) - m.rig.from, clearance};
         }
     return best;

@@ -95,6 +95,10 @@ bool pullsWin(const Registry& registry, const MeasureOptions& options, const std
 /// an aiming end; the other cells lose and are not counted.
 void fillPullMap(const Registry& registry, const MeasureOptions& options, const std::string& scene, PullMap& map);
 
+/// How far each winning cell of a map is from the nearest losing one (or the map's edge), world units;
+/// 0 for a losing cell.
+std::vector<double> clearances(const PullMap& map);
+
 /// A winning pull end farthest from any losing (or unreachable) one: the centre of the widest winning
 /// region, and that distance in world units. Nothing when no pull wins.
 struct WidestWin {

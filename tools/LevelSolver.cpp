@@ -335,24 +335,6 @@ MeasureOptions measureOf(const SolverOptions& o) {
     return m;
 }
 
-/// How far each winning cell of a map is from the nearest losing one (or the map's edge), world units;
-/// 0 for a losing cell.
-std::vector<double> clearances(const PullMap& m) {
-    std::vector<double> out(m.wins.size(), 0);
-    std::vector<std::pair<int, int>> losing;
-    for (int r = 0; r < m.rows; ++r)
-        for (int c = 0; c < m.cols; ++c)
-            if (!m.winsAt(c, r)) losing.emplace_back(c, r);
-    for (int r = 0; r < m.rows; ++r)
-        for (int c = 0; c < m.cols; ++c) {
-            if (!m.winsAt(c, r)) continue;
-            double nearest = std::min({c + 1, r + 1, m.cols - c, m.rows - r});
-            for (auto [lc, lr] : losing) nearest = std::min(nearest, std::hypot(lc - c, lr - r));
-            out[static_cast<size_t>(r * m.cols + c)] = nearest * m.grid;
-        }
-    return out;
-}
-
 struct Seed {
     Vec2 end;
     double clearance;
@@ -407,16 +389,9 @@ Solution searchOneShot(const Registry& r, const SolverOptions& o, const MeasureO
                     aims.push_back(pull);
             }
         std::vector<char> won(aims.size(), 0);
-        std::atomic<size_t> next{0};
-        unsigned n = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
-        std::vector<std::thread> pool;
         MeasureOptions single = m;
         single.threads = 1;
-        for (unsigned w = 0; w < n; ++w)
-            pool.emplace_back([&] {
-                for (size_t i; (i = next++) < aims.size();) won[i] = pullsWin(r, single, o.scene, rig, {aims[i]}) ? 1 : 0;
-            });
-        for (auto& t : pool) t.join();
+        parallelFor(aims.size(), o.threads, [&](size_t i) { won[i] = pullsWin(r, single, o.scene, rig, {aims[i]}) ? 1 : 0; });
         for (size_t i = 0; i < aims.size(); ++i)
             if (won[i]) cells.push_back({rig.from + aims[i], 0});
         say(fmt::format("one shot: {} of {} aims win", cells.size(), aims.size()));

@@ -3,9 +3,15 @@
 #include "core/GameManagerNew.h"
 #include "core/Vocabulary.h"
 #include "engine/Game.h"
+#include "engine/ui/RectTransform.h"
 #include "flip/PlayerScript.h"
 
 namespace pf {
+
+namespace {
+// As the HUD template names it.
+const char* const kRestartButton = "Restart Button";
+} // namespace
 
 LevelOutcome playLevel(Game& game, const InputScript& script, double maxSeconds) {
     InputScriptPlayer player(script);
@@ -28,6 +34,27 @@ LevelOutcome playLevel(Game& game, const InputScript& script, double maxSeconds)
         out.ballsLeft = gm->noOfBalls;
     }
     return out;
+}
+
+bool restartFromHud(Game& game) {
+    const float dt = 1.0f / 60.0f;
+    Input& input = game.input();
+    if (input.pointerHeld()) {
+        input.beginFrame();
+        input.pointerUp(input.pointerScreen());
+        game.frame(dt);
+    }
+    GameObject* button = game.find(kRestartButton);
+    auto* rect = button ? button->getComponent<RectTransform>() : nullptr;
+    if (!rect || !button->activeInHierarchy()) return false;
+    const Vec2 at = rect->screenRect().center();
+    input.beginFrame();
+    input.pointerDown(at);
+    game.frame(dt);
+    input.beginFrame();
+    input.pointerUp(at);
+    game.frame(dt);
+    return game.sceneTime() == 0.0;
 }
 
 } // namespace pf

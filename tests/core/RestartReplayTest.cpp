@@ -10,7 +10,6 @@
 #include "core/GameManagerNew.h"
 #include "core/Vocabulary.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/ui/RectTransform.h"
 #include "tests/TestGame.h"
 
 namespace pf::test {
@@ -62,17 +61,23 @@ Trace play(Game& g, const InputScript& script, double seconds) {
     return t;
 }
 
-void pressRestart(Game& g) {
-    GameObject* button = g.find("Restart Button");
-    ASSERT_NE(button, nullptr);
-    Vec2 at = button->getComponent<RectTransform>()->screenRect().center();
-    g.input().beginFrame();
-    g.input().pointerDown(at);
-    g.frame(1 / 60.0f);
-    g.input().beginFrame();
-    g.input().pointerUp(at);
-    g.frame(1 / 60.0f); // the load happens at the end of this frame
-    ASSERT_EQ(g.sceneTime(), 0.0) << "the restart button did not restart";
+/// When the first event of a kind comes at or after `from`.
+double firstAt(const InputScript& script, InputEvent::Kind kind, double from = 0) {
+    for (const InputEvent& e : script.events())
+        if (e.kind == kind && e.time >= from) return e.time;
+    return -1;
+}
+
+/// Plays the script in the game from the moment of its restart, and in a fresh game of the level, and
+/// compares the two runs frame by frame.
+void expectPlaysAsFresh(Game& restarted, const std::string& level, const InputScript& script) {
+    auto fresh = levelGame(level);
+    Trace a = play(*fresh, script, 40);
+    Trace b = play(restarted, script, 40);
+    ASSERT_EQ(a.won, b.won) << "level " << level;
+    for (size_t i = 0; i < std::min(a.frames.size(), b.frames.size()); ++i)
+        ASSERT_EQ(a.frames[i], b.frames[i]) << "level " << level << " frame " << i;
+    EXPECT_EQ(a.frames.size(), b.frames.size());
 }
 
 class Restart : public ::testing::TestWithParam<std::string> {};
@@ -80,24 +85,26 @@ class Restart : public ::testing::TestWithParam<std::string> {};
 TEST_P(Restart, ASolutionPlaysTheSameAfterTheHudRestart) {
     const std::string level = GetParam();
     InputScript script = InputScript::load(gameAssets() + "/solutions/" + level + ".txt");
-    auto fresh = levelGame(level);
-    Trace a = play(*fresh, script, 40);
-
     auto reused = levelGame(level);
     // The first ball in flight, as a player who restarts on seeing a shot go wrong.
-    double released = 0;
-    for (const InputEvent& e : script.events())
-        if (e.kind == InputEvent::Kind::Release) {
-            released = e.time;
-            break;
-        }
-    play(*reused, script, released + 0.8);
-    pressRestart(*reused);
-    Trace b = play(*reused, script, 40);
-    ASSERT_EQ(a.won, b.won) << "level " << level;
-    for (size_t i = 0; i < std::min(a.frames.size(), b.frames.size()); ++i)
-        ASSERT_EQ(a.frames[i], b.frames[i]) << "level " << level << " frame " << i;
-    EXPECT_EQ(a.frames.size(), b.frames.size());
+    play(*reused, script, firstAt(script, InputEvent::Kind::Release) + 0.8);
+    ASSERT_TRUE(restartFromHud(*reused)) << "level " << level << ": the restart button did not restart";
+    expectPlaysAsFresh(*reused, level, script);
+}
+
+// The finger that tapped the flipper is still on its pad when the player goes for the restart button:
+// it comes up first (one pointer: a press while it is held is no press), and the level starts again
+// and plays as from a fresh start.
+TEST(RestartWithAFingerDown, TheLevelStartsAgainAndPlaysAsFresh) {
+    const std::string level = "13";
+    InputScript script = InputScript::load(gameAssets() + "/solutions/" + level + ".txt");
+    const double tap = firstAt(script, InputEvent::Kind::Press, firstAt(script, InputEvent::Kind::Release));
+    ASSERT_GT(tap, 0) << "the solution of level " << level << " taps the flipper after its shot";
+    auto reused = levelGame(level);
+    play(*reused, script, tap + 2.0 / 60.0); // past the frame of the press, before that of the release
+    ASSERT_TRUE(reused->input().pointerHeld());
+    ASSERT_TRUE(restartFromHud(*reused)) << "the restart button did not restart";
+    expectPlaysAsFresh(*reused, level, script);
 }
 
 /// The slingshot levels with a recorded solution (the HUD with its restart button is theirs).

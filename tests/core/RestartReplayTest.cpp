@@ -1,5 +1,6 @@
 // A player who restarts a level gets the same level: a recorded solution plays out the same from a fresh
 // start and after the HUD's restart button in a game that has been played.
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -84,9 +85,11 @@ class Restart : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Restart, ASolutionPlaysTheSameAfterTheHudRestart) {
     const std::string level = GetParam();
-    InputScript script = InputScript::load(gameAssets() + "/solutions/" + level + ".txt");
+    std::string file = level;
+    std::replace(file.begin(), file.end(), ' ', '-');
+    InputScript script = InputScript::load(gameAssets() + "/solutions/" + file + ".txt");
     auto reused = levelGame(level);
-    // The first ball in flight, as a player who restarts on seeing a shot go wrong.
+    // Soon after the first release (a ball in flight), as a player who restarts on seeing a move go wrong.
     play(*reused, script, firstAt(script, InputEvent::Kind::Release) + 0.8);
     ASSERT_TRUE(restartFromHud(*reused)) << "level " << level << ": the restart button did not restart";
     expectPlaysAsFresh(*reused, level, script);
@@ -107,24 +110,31 @@ TEST(RestartWithAFingerDown, TheLevelStartsAgainAndPlaysAsFresh) {
     expectPlaysAsFresh(*reused, level, script);
 }
 
-/// The slingshot levels with a recorded solution (the HUD with its restart button is theirs).
-std::vector<std::string> levels() {
-    std::vector<int> numbers;
-    for (auto& e : std::filesystem::directory_iterator(gameAssets() + "/solutions")) {
-        const std::string stem = e.path().stem().string();
-        if (e.path().extension() == ".txt" && !stem.empty() &&
-            stem.find_first_not_of("0123456789") == std::string::npos && std::stoi(stem) <= 255)
-            numbers.push_back(std::stoi(stem));
-    }
-    std::sort(numbers.begin(), numbers.end());
+/// Every scene with a recorded solution: the slingshot levels, the flip mode's and the bonus launchers'
+/// (each has a HUD with a restart button). A file name stands for its scene with dashes for spaces.
+std::vector<std::string> scenes() {
     std::vector<std::string> v;
-    for (int n : numbers)
-        v.push_back(std::to_string(n));
+    for (auto& e : std::filesystem::directory_iterator(gameAssets() + "/solutions"))
+        if (e.path().extension() == ".txt") v.push_back(e.path().stem().string());
+    auto number = [](const std::string& s) {
+        return s.find_first_not_of("0123456789") == std::string::npos ? std::stoi(s) : -1;
+    };
+    // Levels by number first, the others by name.
+    std::sort(v.begin(), v.end(), [&](const std::string& a, const std::string& b) {
+        int na = number(a), nb = number(b);
+        if ((na < 0) != (nb < 0)) return nb < 0;
+        return na >= 0 ? na < nb : a < b;
+    });
+    for (auto& s : v)
+        std::replace(s.begin(), s.end(), '-', ' ');
     return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Restart, ::testing::ValuesIn(levels()),
-                         [](const auto& info) { return "Level" + info.param; });
+INSTANTIATE_TEST_SUITE_P(Levels, Restart, ::testing::ValuesIn(scenes()), [](const auto& info) {
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name.find_first_not_of("0123456789") == std::string::npos ? "Level" + name : name;
+});
 
 } // namespace
 } // namespace pf::test

@@ -82,7 +82,9 @@ RestartCheck checkRestart(const Registry& registry, const std::string& scene, co
     auto again = start();
     for (int r = 0; r < options.restarts; ++r) {
         play(*again, script, at, false);
-        if (!restartFromHud(*again)) return check;
+        // The win or lose panel is up over the HUD by then.
+        check.overFirst = again->log().contains("YouWin!") || again->log().contains("GameOver");
+        if (check.overFirst || !restartFromHud(*again)) return check;
     }
     check.restarted = true;
     auto fresh = start();

@@ -18,6 +18,7 @@ struct RestartCheckOptions {
 
 struct RestartCheck {
     bool restarted = false;
+    bool overFirst = false;    ///< won or lost before the restart moment: no restart to compare
     long frames = 0;           ///< frames compared
     long firstDifference = -1; ///< the first frame whose physical state or log differs; -1 for none
     std::string fresh, again;  ///< the first line that differs there, from each run

@@ -39,14 +39,17 @@ int main(int argc, char** argv) {
     }
     pf::Registry registry;
     pf::registerGameBehaviours(registry);
-    int differ = 0;
+    int differ = 0, over = 0;
     for (const std::string& scene : scenes) {
         std::string file = scene;
         std::replace(file.begin(), file.end(), ' ', '-');
         try {
             pf::InputScript script = pf::InputScript::load(o.assetsDir + "/solutions/" + file + ".txt");
             pf::RestartCheck c = pf::checkRestart(registry, scene, script, o);
-            if (!c.restarted) {
+            if (c.overFirst) {
+                ++over;
+                std::printf("%s: won or lost before the restart moment, not compared\n", scene.c_str());
+            } else if (!c.restarted) {
                 ++differ;
                 std::printf("%s: the restart button did not restart\n", scene.c_str());
             } else if (c.firstDifference >= 0) {
@@ -62,6 +65,6 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    std::printf("%zu scenes, %d differ\n", scenes.size(), differ);
+    std::printf("%zu scenes, %d differ, %d over before the restart moment\n", scenes.size(), differ, over);
     return differ == 0 ? 0 : 1;
 }

@@ -9,6 +9,11 @@
 
 namespace pf {
 
+namespace {
+// The shortest stretch of one colour kept as a fill.
+constexpr int kFillMin = 16;
+} // namespace
+
 std::unique_ptr<RunSprite> RunSprite::from(const SDL_Surface* s) {
     if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
     auto r = std::make_unique<RunSprite>();
@@ -27,6 +32,35 @@ std::unique_ptr<RunSprite> RunSprite::from(const SDL_Surface* s) {
                 if ((b == 0 ? kSkip : b == 255 ? kCopy : kBlend) != kind) break;
                 ++end;
             }
+            if (kind == kCopy) {
+                // Stretches of one colour within the opaque run become fills.
+                int at = x;
+                while (at < end) {
+                    int same = at + 1;
+                    while (same < end && row[same] == row[at]) ++same;
+                    if (same - at >= kFillMin) {
+                        r->runs_.push_back({kFill, static_cast<uint16_t>(same - at),
+                                            static_cast<uint32_t>(r->pixels_.size())});
+                        r->pixels_.push_back(row[at]);
+                        at = same;
+                        continue;
+                    }
+                    // Copied up to the next stretch long enough to fill.
+                    int stop = same;
+                    while (stop < end) {
+                        int next = stop + 1;
+                        while (next < end && row[next] == row[stop]) ++next;
+                        if (next - stop >= kFillMin) break;
+                        stop = next;
+                    }
+                    r->runs_.push_back({kCopy, static_cast<uint16_t>(stop - at),
+                                        static_cast<uint32_t>(r->pixels_.size())});
+                    r->pixels_.insert(r->pixels_.end(), row + at, row + stop);
+                    at = stop;
+                }
+                x = end;
+                continue;
+            }
             Run run{kind, static_cast<uint16_t>(end - x), static_cast<uint32_t>(r->pixels_.size())};
             if (kind != kSkip) r->pixels_.insert(r->pixels_.end(), row + x, row + end);
             r->runs_.push_back(run);
@@ -34,8 +68,9 @@ std::unique_ptr<RunSprite> RunSprite::from(const SDL_Surface* s) {
         }
     }
     r->rowStart_.push_back(static_cast<uint32_t>(r->runs_.size()));
-    r->opaque_ = r->w_ > 0 && r->h_ > 0 &&
-                 std::all_of(r->runs_.begin(), r->runs_.end(), [](const Run& run) { return run.kind == kCopy; });
+    r->opaque_ = r->w_ > 0 && r->h_ > 0 && std::all_of(r->runs_.begin(), r->runs_.end(), [](const Run& run) {
+                     return run.kind == kCopy || run.kind == kFill;
+                 });
     return r;
 }
 
@@ -51,10 +86,14 @@ void RunSprite::blit(SDL_Surface* target, int x, int y, const int clip[4], uint3
             const Run& run = runs_[i];
             const int from = std::max(tx, clip[0]), to = std::min(tx + run.length, clip[2]);
             if (run.kind != kSkip && from < to) {
-                const uint32_t* src = pixels_.data() + run.first + (from - tx);
+                const uint32_t* src = pixels_.data() + run.first + (run.kind == kFill ? 0 : from - tx);
                 uint32_t* dst = out + from;
                 const int n = to - from;
-                if (plain && run.kind == kCopy) {
+                if (run.kind == kFill) {
+                    const uint32_t c = pixels_[run.first];
+                    if (plain) std::fill_n(dst, n, c);
+                    else blendColourRow(dst, n, modulate(c, tint));
+                } else if (plain && run.kind == kCopy) {
                     std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(uint32_t));
                 } else if (plain) {
                     blendRow(src, dst, n);

@@ -8,7 +8,8 @@ struct SDL_Surface;
 namespace pf {
 
 /// A picture made ready to blit in software: each row as runs of see-through pixels (skipped), opaque
-/// pixels (copied) and partly covered ones (blended), so a sprite costs what it covers, not its box.
+/// pixels (copied, or filled where they are all one colour) and partly covered ones (blended), so a
+/// sprite costs what it covers, not its box.
 class RunSprite {
   public:
     /// From an ARGB8888 surface (straight alpha); null when the surface is not one.
@@ -24,7 +25,9 @@ class RunSprite {
     void blit(SDL_Surface* target, int x, int y, const int clip[4], uint32_t tint) const;
 
   private:
-    enum : uint8_t { kSkip, kCopy, kBlend };
+    // A fill is a stretch of one opaque colour (a gradient's row, a flat shape), kept as one pixel: a
+    // full-screen background costs writes only.
+    enum : uint8_t { kSkip, kCopy, kBlend, kFill };
     struct Run {
         uint8_t kind;
         uint16_t length;

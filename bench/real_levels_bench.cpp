@@ -1,6 +1,7 @@
 // Real levels, measured the way the tools and a player meet them. Each figure is a user counter:
 // shots_per_s (the solver's path), allocs_per_frame (a counting allocator), frame_ms (the worst frame
-// drawn in software at 1080 x 1920), selection_frame_ms, physics_ratio (the engine's physics over
+// drawn in software at 1080 x 1920; scene_prepare_ms, the pictures made as a scene loads, apart),
+// selection_frame_ms, physics_ratio (the engine's physics over
 // Box2D's own step), fresh_start_ms. Run with --benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true for the median and the minimum of five runs.
 #include <algorithm>
@@ -304,8 +305,14 @@ class TimedDrawer final : public FrameDrawer {
         lastWall = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         ++frames;
     }
+    // Not a frame: the scene's loading, timed apart.
+    void sceneLoaded(Game& g) override {
+        double c0 = threadMs();
+        inner_->sceneLoaded(g);
+        prepare = std::max(prepare, threadMs() - c0);
+    }
     std::string capture(const std::string& path) override { return inner_->capture(path); }
-    double last = 0, lastWall = 0;
+    double last = 0, lastWall = 0, prepare = 0;
     long frames = 0;
 
   private:
@@ -320,8 +327,9 @@ GameOptions phoneScreen() {
 }
 
 struct Worst {
-    double worst = 0, worstWall = 0, total = 0;
+    double worst = 0, worstWall = 0, total = 0, prepare = 0;
     long frames = 0;
+    void loaded(const TimedDrawer& d) { prepare = std::max(prepare, d.prepare); }
     void add(const TimedDrawer& d) {
         worst = std::max(worst, d.last);
         worstWall = std::max(worstWall, d.lastWall);
@@ -333,6 +341,7 @@ struct Worst {
         state.counters["frame_wall_ms"] = worstWall;
         state.counters["mean_frame_ms"] = total / static_cast<double>(std::max(1L, frames));
         state.counters["first_frame_ms"] = first;
+        state.counters["scene_prepare_ms"] = prepare;
     }
 };
 
@@ -347,9 +356,11 @@ void BM_LevelOneFrame(benchmark::State& state, Phase phase) {
     for (auto _ : state) {
         Game g(benchRegistry(), phoneScreen());
         g.setErrorSink([](const std::string&) {});
-        startGame(g, "1");
+        // As the window's player meets it: the drawer there before the level loads.
         TimedDrawer drawer(g);
         g.setDrawer(&drawer);
+        startGame(g, "1");
+        w.loaded(drawer);
         InputScriptPlayer player(script);
         long wonAt = -1;
         for (long i = 0; i < 60 * 30; ++i) {
@@ -411,9 +422,10 @@ void BM_SceneFrameDrawn(benchmark::State& state, const char* scene) {
     for (auto _ : state) {
         Game g(benchRegistry(), phoneScreen());
         g.setErrorSink([](const std::string&) {});
-        startGame(g, scene);
         TimedDrawer drawer(g);
         g.setDrawer(&drawer);
+        startGame(g, scene);
+        w.loaded(drawer);
         for (int i = 0; i < 180; ++i) {
             g.input().beginFrame();
             g.frame(1.0f / 60.0f);

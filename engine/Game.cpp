@@ -632,6 +632,7 @@ void Game::applySceneDef(const SceneDef& def) {
     std::vector<const ObjectDef*> defs;
     for (auto& o : def.objects) defs.push_back(&o);
     build(defs);
+    if (drawer_) drawer_->sceneLoaded(*this);
 }
 
 void Game::loadSceneNow(const std::string& name) {

@@ -86,6 +86,8 @@ class FrameDrawer {
 public:
     virtual ~FrameDrawer() = default;
     virtual void drawFrame(Game& game) = 0;
+    /// A scene has just been loaded (its objects built, none started): time to get ready to draw it.
+    virtual void sceneLoaded(Game&) {}
     /// Writes the frame just drawn as a PNG; returns an error message or "".
     virtual std::string capture(const std::string& pngPath) = 0;
 };

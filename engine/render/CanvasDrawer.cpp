@@ -43,6 +43,34 @@ void CanvasDrawer::draw(Game& game) {
     painter_.setClip(nullptr);
 }
 
+void CanvasDrawer::prepare(Game& game) {
+    game.forEachObject([&](GameObject& o) {
+        auto* rt = o.getComponent<RectTransform>();
+        auto* canvas = o.getComponent<Canvas>();
+        if (!rt && !canvas) return;
+        for (auto* img : o.getComponents<UIImage>()) {
+            if (!img->picture) continue;
+            ScreenRect r = rt ? rt->screenRect() : canvas->screenRect();
+            float w = r.w, h = r.h;
+            const Vec3 ls = o.localScale();
+            if (rt && (ls.x == 0 || ls.y == 0)) {
+                const Vec2 rest = rt->unscaledScreenSize();
+                w = rest.x;
+                h = rest.y;
+            }
+            Vec2 natural = pictureSize(game, img->picture.path);
+            if (img->preserveAspect && natural.x > 0 && natural.y > 0) {
+                float k = std::min(w / natural.x, h / natural.y);
+                w = natural.x * k;
+                h = natural.y * k;
+            }
+            Color tint = img->color;
+            if (auto* b = o.getComponent<UIButton>(); b && b->enabled()) tint = multiply(tint, b->stateTint());
+            painter_.preparePicture(img->picture.path, w, h, canvas ? 0.0f : o.eulerAngles().z, tint);
+        }
+    });
+}
+
 void CanvasDrawer::setClip(const ScreenRect& clip) {
     if (clip.x <= 0 && clip.y <= 0 && clip.right() >= width_ && clip.top() >= height_) {
         painter_.setClip(nullptr);

@@ -16,6 +16,9 @@ class CanvasDrawer {
   public:
     explicit CanvasDrawer(Painter& painter) : painter_(painter) {}
     void draw(Game& game);
+    /// Makes ready the pictures of every UI image in the scene, shown or not, at the size each has at
+    /// rest (an element that grows in from nothing at its full size).
+    void prepare(Game& game);
 
   private:
     void drawTree(Game& game, GameObject& o, const ScreenRect& clip, float scale);

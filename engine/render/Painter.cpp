@@ -64,6 +64,11 @@ void Painter::picture(const std::string& path, SDL_FPoint c, float w, float h, f
     if (pw < 1 || ph < 1) return;
     auto img = pictures_.picture(path, pw, ph, flipX, flipY, angle, tint);
     if (!img.usable()) return;
+    if (img.stretch) {
+        raster_->stretched(img.stretch, static_cast<int>(std::lround(c.x - img.w * 0.5f)),
+                           static_cast<int>(std::lround(c.y - img.h * 0.5f)), img.w, img.h, img.tint);
+        return;
+    }
     if (img.sprite) {
         raster_->sprite(*img.sprite, static_cast<int>(std::lround(c.x - img.w * 0.5f)),
                         static_cast<int>(std::lround(c.y - img.h * 0.5f)), img.tint);
@@ -83,6 +88,21 @@ void Painter::picture(const std::string& path, SDL_FPoint c, float w, float h, f
     SDL_RenderCopyExF(renderer_, img.texture, nullptr, &dst, -angle, nullptr, SDL_FLIP_NONE);
     SDL_SetTextureColorMod(img.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(img.texture, 255);
+}
+
+void Painter::preparePicture(const std::string& path, float w, float h, float angle, Color tint, bool flipX,
+                             bool flipY) {
+    if (tint.a <= 0.0f) return;
+    if (w < 0) {
+        w = -w;
+        flipX = !flipX;
+    }
+    if (h < 0) {
+        h = -h;
+        flipY = !flipY;
+    }
+    int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
+    if (pw >= 1 && ph >= 1) pictures_.prepare(path, pw, ph, flipX, flipY, angle, tint);
 }
 
 void Painter::dot(SDL_FPoint c, float diameter, Color tint) {

@@ -35,6 +35,9 @@ class Painter {
     /// counts it; a negative size mirrors it.
     void picture(const std::string& path, SDL_FPoint centre, float w, float h, float angle, Color tint,
                  bool flipX = false, bool flipY = false);
+    /// Makes ready what `picture` would draw with the same size, turn and tint, ahead of drawing it.
+    void preparePicture(const std::string& path, float w, float h, float angle, Color tint, bool flipX = false,
+                        bool flipY = false);
     void dot(SDL_FPoint centre, float diameter, Color tint);
     void quad(SDL_FPoint centre, float w, float h, float angle, Color color);
     void strip(std::vector<StripMesh::Point> points, bool roundCaps);

@@ -21,6 +21,8 @@ constexpr long kBakePixelsPerFrame = 1500000;
 // Frames a copy may go undrawn before it is let go.
 constexpr uint64_t kKeepBases = 300;
 constexpr uint64_t kKeepBaked = 60;
+// Frames a size must be asked for in a row before it gets a raster of its own (a tenth of a second).
+constexpr uint64_t kHoldFrames = 6;
 
 uint32_t packed(Color c) {
     auto b = [](float f) { return static_cast<uint32_t>(std::lround(clamp01(f) * 255.0f)); };
@@ -168,31 +170,42 @@ PictureTextures::Entry* PictureTextures::base(const BaseKey& key) {
     return &bases_.emplace(key, store(s, true)).first->second;
 }
 
-PictureTextures::Entry* PictureTextures::resized(const BaseKey& key) {
+PictureTextures::Entry* PictureTextures::stretchSource(const BaseKey& key) {
     const auto& [path, w, h, flips] = key;
-    const Entry* from = nullptr;
-    int fromW = 0, fromH = 0;
+    Entry* larger = nullptr;
+    Entry* largest = nullptr;
+    long largerArea = 0, largestArea = 0;
     for (auto it = bases_.lower_bound({path, INT32_MIN, INT32_MIN, INT32_MIN});
          it != bases_.end() && std::get<0>(it->first) == path; ++it) {
         if (std::get<3>(it->first) != flips || !it->second.surface || it->second.interim) continue;
-        if (std::get<1>(it->first) * std::get<2>(it->first) > fromW * fromH) {
-            from = &it->second;
-            fromW = std::get<1>(it->first);
-            fromH = std::get<2>(it->first);
+        const int bw = std::get<1>(it->first), bh = std::get<2>(it->first);
+        const long area = static_cast<long>(bw) * bh;
+        if (bw >= w && bh >= h && (!larger || area < largerArea)) {
+            larger = &it->second;
+            largerArea = area;
+        }
+        if (!largest || area > largestArea) {
+            largest = &it->second;
+            largestArea = area;
         }
     }
-    if (!from || fromW < w || fromH < h) {
-        // Growing: a raster with room to grow into, kept as a base of its own size.
-        const int bw = std::min(8192, w + w / 2), bh = std::min(8192, h + h / 2);
-        Entry* big = base({path, bw, bh, flips});
-        if (!big || !big->surface) return base(key);
-        from = big;
-    }
-    SDL_Surface* s = PixelOps::scaled(from->surface, w, h);
+    return larger ? larger : largest;
+}
+
+PictureTextures::Entry* PictureTextures::resized(const BaseKey& key, const Entry& from) {
+    SDL_Surface* s = PixelOps::scaled(from.surface, std::get<1>(key), std::get<2>(key));
     Entry e = store(s, true);
     e.interim = true;
-    e.made = frame_;
     return &bases_.insert_or_assign(key, std::move(e)).first->second;
+}
+
+uint64_t PictureTextures::askedInARow(const BaseKey& key) {
+    // Frames are counted from one here, so that zero means never.
+    Asked& a = asked_[key];
+    const uint64_t now = frame_ + 1;
+    if (a.last + 1 < now) a.since = now;
+    a.last = now;
+    return now - a.since;
 }
 
 // A raster of the same picture at another size, to stretch while this frame's budget is spent.
@@ -214,44 +227,83 @@ PictureTextures::Entry* PictureTextures::standIn(const BaseKey& key) {
 
 PictureTextures::Image PictureTextures::picture(const std::string& path, int w, int h, bool flipX, bool flipY,
                                                 float angle, Color tint) {
+    return find(path, w, h, flipX, flipY, angle, tint, false);
+}
+
+void PictureTextures::prepare(const std::string& path, int w, int h, bool flipX, bool flipY, float angle,
+                              Color tint) {
+    find(path, w, h, flipX, flipY, angle, tint, true);
+}
+
+void PictureTextures::releasePrepared() {
+    for (auto& [k, e] : bases_)
+        e.prepared = false;
+    for (auto& [k, e] : baked_)
+        e.prepared = false;
+}
+
+PictureTextures::Image PictureTextures::find(const std::string& path, int w, int h, bool flipX, bool flipY,
+                                             float angle, Color tint, bool preparing) {
     if (w < 1 || h < 1 || w > 8192 || h > 8192) return {};
     BaseKey key{path, w, h, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
     auto found = bases_.find(key);
     Entry* b = found != bases_.end() ? &found->second : nullptr;
-    if (!b && budgeted_ && rastersLeft_ <= 0) {
-        if (Entry* s = standIn(key)) {
-            s->used = frame_;
-            return {s->texture, s->sprite.get(), s->width(), s->height(), false};
-        }
-    }
-    // The frame of this picture's last new size, plus one (0: none yet).
-    uint64_t& lastMiss = lastMiss_[path];
-    if (b && b->interim && lastMiss < frame_) {
-        // No new size last frame nor this one: the size has held, so the picture as its file draws it.
-        release(*b);
-        bases_.erase(key);
-        b = nullptr;
-    }
-    if (!b) {
-        // A new size last frame and another now: the size is on the move.
-        b = lastMiss == frame_ && lastMiss != 0 ? resized(key) : base(key);
-        lastMiss = frame_ + 1;
-    }
-    if (!b || !b->usable()) return {};
-    b->used = frame_;
     int turn = static_cast<int>(std::lround(angle)) % 360;
     if (turn < 0) turn += 360;
     uint32_t t = packed(tint);
     // Sprites take their tint as they are drawn; only turns are baked for them.
     const uint32_t drawTint = renderer_ ? 0xffffffffu : t;
     if (!renderer_) t = 0xffffffffu;
+
+    if (preparing) {
+        if (b && b->interim) {
+            release(*b);
+            bases_.erase(key);
+            b = nullptr;
+        }
+        if (!b) b = base(key);
+        asked_.erase(key);
+    } else if (!b || b->interim) {
+        // A size without a raster of its own: an animated scale passes through it, or it is new. Until
+        // it has held for a moment it is drawn from a raster at another size, so a picture that grows
+        // or shrinks is rasterised once, not at every size on the way.
+        const bool held = askedInARow(key) >= kHoldFrames;
+        if (b && held) {
+            release(*b);
+            bases_.erase(key);
+            b = nullptr;
+        }
+        Entry* from = b ? nullptr : stretchSource(key);
+        if (!b && from && !held) {
+            from->used = frame_;
+            if (renderer_) {
+                // The renderer stretches, turns and tints as it draws.
+                return {from->texture, nullptr, from->width(), from->height(), false};
+            }
+            if (turn == 0) return {nullptr, nullptr, w, h, true, drawTint, from->surface};
+            b = resized(key, *from);
+        }
+        if (!b && budgeted_ && rastersLeft_ <= 0) {
+            if (Entry* s = standIn(key)) {
+                s->used = frame_;
+                return {s->texture, s->sprite.get(), s->width(), s->height(), false};
+            }
+        }
+        if (!b) {
+            b = base(key);
+            asked_.erase(key);
+        }
+    }
+    if (!b || !b->usable()) return {};
+    b->used = frame_;
+    if (preparing) b->prepared = true;
     if (turn == 0 && t == 0xffffffffu) return {b->texture, b->sprite.get(), w, h, true, drawTint};
 
     BakedKey bk{path, w, h, std::get<3>(key), turn, t};
     auto it = baked_.find(bk);
     if (it == baked_.end()) {
         long cost = static_cast<long>(w) * h * (turn ? 2 : 1);
-        if (budgeted_ && bakePixelsLeft_ < cost) return {b->texture, b->sprite.get(), w, h, false};
+        if (budgeted_ && !preparing && bakePixelsLeft_ < cost) return {b->texture, b->sprite.get(), w, h, false};
         bakePixelsLeft_ -= cost;
         SDL_Surface* s = t == 0xffffffffu ? nullptr : PixelOps::tinted(b->surface, unpacked(t));
         if (turn) {
@@ -262,6 +314,7 @@ PictureTextures::Image PictureTextures::picture(const std::string& path, int w, 
         it = baked_.emplace(bk, store(s, false)).first;
     }
     it->second.used = frame_;
+    if (preparing) it->second.prepared = true;
     if (!it->second.usable()) return {};
     return {it->second.texture, it->second.sprite.get(), it->second.width(), it->second.height(), true, drawTint};
 }
@@ -286,7 +339,7 @@ void PictureTextures::endFrame() {
     bakePixelsLeft_ = kBakePixelsPerFrame;
     auto sweep = [&](auto& m, uint64_t keep) {
         for (auto it = m.begin(); it != m.end();) {
-            if (frame_ - it->second.used > keep) {
+            if (frame_ - it->second.used > keep && !it->second.prepared) {
                 release(it->second);
                 it = m.erase(it);
             } else {
@@ -297,6 +350,10 @@ void PictureTextures::endFrame() {
     sweep(bases_, kKeepBases);
     sweep(baked_, kKeepBaked);
     sweep(dots_, kKeepBaked);
+    for (auto it = asked_.begin(); it != asked_.end();) {
+        if (it->second.last < frame_) it = asked_.erase(it); // not asked for in the frame just ended
+        else ++it;
+    }
 }
 
 } // namespace pf

@@ -31,7 +31,10 @@ class PictureTextures {
         bool baked = false;
         /// For a sprite: the tint to draw it with (ARGB; all ones for none).
         uint32_t tint = 0xffffffffu;
-        [[nodiscard]] bool usable() const { return texture || sprite; }
+        /// For the off-screen frame, a picture at a passing size: a raster of it at another size, to
+        /// be stretched to w × h as it is drawn.
+        const SDL_Surface* stretch = nullptr;
+        [[nodiscard]] bool usable() const { return texture || sprite || stretch; }
     };
 
     /// With a renderer: textures for it. Null: run sprites for the off-screen frame.
@@ -43,6 +46,11 @@ class PictureTextures {
     /// The picture at w × h pixels, mirrored, turned `angle` degrees counter-clockwise and tinted.
     /// No texture when the file cannot be read.
     Image picture(const std::string& path, int w, int h, bool flipX, bool flipY, float angle, Color tint);
+    /// Makes the picture ready as `picture` would, before it is drawn (a scene's pictures when it
+    /// loads), and keeps it until `releasePrepared`: a panel that comes up later finds it made.
+    void prepare(const std::string& path, int w, int h, bool flipX, bool flipY, float angle, Color tint);
+    /// What the last scene prepared may be let go once it is not drawn for a while.
+    void releasePrepared();
     /// A round dot `diameter` pixels across in `tint`.
     Image dot(int diameter, Color tint);
     /// Window play spreads the rasterising of many new pictures over frames; off-screen drawing does
@@ -60,7 +68,8 @@ class PictureTextures {
         /// Resampled from another size while the picture's size kept changing; rasterised properly once
         /// the size holds.
         bool interim = false;
-        uint64_t made = 0;
+        /// Made ready for the scene: kept while it is not drawn.
+        bool prepared = false;
         [[nodiscard]] bool usable() const { return texture || sprite; }
         [[nodiscard]] int width() const;
         [[nodiscard]] int height() const;
@@ -75,9 +84,15 @@ class PictureTextures {
     const Source& source(const std::string& path);
     Entry* base(const BaseKey& key);
     Entry* standIn(const BaseKey& key);
-    /// A base for a size met while the picture grows or shrinks from frame to frame (an animated
-    /// scale): resampled from its largest raster, rasterised a little larger first when none is as large.
-    Entry* resized(const BaseKey& key);
+    /// The raster to stretch for a size not rasterised: the smallest one at least as large, else the
+    /// largest (null when the picture has none).
+    Entry* stretchSource(const BaseKey& key);
+    /// A base resampled from another raster, for a size that is only passing (to turn or tint).
+    Entry* resized(const BaseKey& key, const Entry& from);
+    /// Frames in a row (before this one) that the size has been asked for without a raster of its own.
+    uint64_t askedInARow(const BaseKey& key);
+    Image find(const std::string& path, int w, int h, bool flipX, bool flipY, float angle, Color tint,
+               bool preparing);
     Entry store(SDL_Surface* s, bool keepSurface);
     void release(Entry& e);
 
@@ -86,7 +101,10 @@ class PictureTextures {
     std::map<BaseKey, Entry> bases_;
     std::map<BakedKey, Entry> baked_;
     std::map<std::pair<int, uint32_t>, Entry> dots_;
-    std::map<std::string, uint64_t> lastMiss_; // by path: the last frame (plus one) a new size was asked for
+    struct Asked {
+        uint64_t since = 0, last = 0; // frames
+    };
+    std::map<BaseKey, Asked> asked_; // sizes asked for that have no raster of their own
     uint64_t frame_ = 0;
     bool budgeted_ = false;
     int rastersLeft_ = 12;

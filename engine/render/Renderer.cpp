@@ -128,6 +128,14 @@ void Renderer::drawFrame(Game& game) {
     painter_->endFrame();
 }
 
+void Renderer::sceneLoaded(Game& game) {
+    if (target_ && (target_->w != game.screenWidth() || target_->h != game.screenHeight()))
+        makeOffscreen(game.screenWidth(), game.screenHeight());
+    painter_->pictures().releasePrepared();
+    world_->prepare(game);
+    canvases_->prepare(game);
+}
+
 void Renderer::clearWindow(Color bg) {
     SDL_Color b = StripMesh::toSdl(bg);
     int outW = 0, outH = 0;

@@ -32,6 +32,9 @@ class Renderer : public FrameDrawer {
     Renderer& operator=(const Renderer&) = delete;
 
     void drawFrame(Game& game) override;
+    /// Rasterises what the scene just loaded will draw (its panels too, shown or not), so that its
+    /// frames find their pictures made.
+    void sceneLoaded(Game& game) override;
     /// Writes the frame just drawn as a PNG; returns an error message or "".
     std::string capture(const std::string& pngPath) override;
     /// Window mode: where the game's screen sits in the window (letterbox), in window pixels.

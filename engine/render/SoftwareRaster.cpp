@@ -77,6 +77,22 @@ void SoftwareRaster::sprite(const RunSprite& s, int x, int y, uint32_t tint) {
     s.blit(target_, x, y, clip_, tint);
 }
 
+void SoftwareRaster::stretched(const SDL_Surface* src, int x, int y, int w, int h, uint32_t tint) {
+    if (!src || w < 1 || h < 1) return;
+    const int x0 = std::max(clip_[0], x), x1 = std::min(clip_[2], x + w);
+    const int y0 = std::max(clip_[1], y), y1 = std::min(clip_[3], y + h);
+    if (x0 >= x1 || y0 >= y1) return;
+    finish();
+    resampler_.setup(src, w, h);
+    stretchRow_.resize(static_cast<size_t>(x1 - x0));
+    for (int ty = y0; ty < y1; ++ty) {
+        resampler_.row(ty - y, x0 - x, x1 - x, stretchRow_.data());
+        uint32_t* out = rowOf(target_, ty) + x0;
+        if (tint == 0xffffffffu) blendRow(stretchRow_.data(), out, x1 - x0);
+        else blendRowTinted(stretchRow_.data(), out, x1 - x0, tint);
+    }
+}
+
 void SoftwareRaster::triangles(const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount) {
     finish();
     for (int i = 0; i + 2 < indexCount; i += 3) {

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include <SDL.h>
+
+#include "engine/render/Resampler.h"
 
 namespace pf {
 
@@ -28,6 +31,8 @@ class SoftwareRaster {
     void triangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     /// A sprite with its top left at (x, y), tinted by `tint` (ARGB; all ones: as it is).
     void sprite(const RunSprite& s, int x, int y, uint32_t tint = 0xffffffffu);
+    /// An ARGB8888 picture stretched (bilinear) to w × h pixels with its top left at (x, y), tinted.
+    void stretched(const SDL_Surface* src, int x, int y, int w, int h, uint32_t tint = 0xffffffffu);
 
   private:
     void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
@@ -36,6 +41,8 @@ class SoftwareRaster {
     bool clearOwed_ = false;
     uint32_t clearColour_ = 0;
     int clip_[4]; // x0, y0, x1, y1; ends exclusive
+    Resampler resampler_;
+    std::vector<uint32_t> stretchRow_; // kept for its room
 };
 
 } // namespace pf

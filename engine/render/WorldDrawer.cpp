@@ -29,12 +29,29 @@ int orderOf(Component& c) {
 
 } // namespace
 
-void WorldDrawer::draw(Game& game) {
+void WorldDrawer::look(Game& game) {
     width_ = static_cast<float>(game.screenWidth());
     height_ = static_cast<float>(game.screenHeight());
     Camera* cam = game.mainCamera();
     camera_ = cam ? cam->gameObject().position().xy() + cam->drawOffset : Vec2{};
     ppu_ = cam ? cam->pixelsPerUnit() : height_ / 10.0f;
+}
+
+void WorldDrawer::prepare(Game& game) {
+    look(game);
+    game.forEachObject([&](GameObject& o) {
+        for (auto* s : o.getComponents<SpriteRenderer>()) {
+            if (!s->picture) continue;
+            Vec2 size = s->worldSize();
+            Vec3 scale = o.lossyScale();
+            painter_.preparePicture(s->picture.path, size.x * scale.x * ppu_, size.y * scale.y * ppu_,
+                                    o.eulerAngles().z, s->color, s->flipX, s->flipY);
+        }
+    });
+}
+
+void WorldDrawer::draw(Game& game) {
+    look(game);
     stepFraction_ = game.fixedStepFraction();
 
     parts_.clear();

@@ -18,6 +18,8 @@ class WorldDrawer {
   public:
     explicit WorldDrawer(Painter& painter) : painter_(painter) {}
     void draw(Game& game);
+    /// Makes ready the pictures of every sprite in the scene, shown or not, as they stand.
+    void prepare(Game& game);
     /// Draws what bodies move between the start and the end of the last physics step, as far as the
     /// frame has gone past it (window mode: a display faster than the steps sees smooth motion).
     void setInterpolated(bool on) { interpolated_ = on; }
@@ -32,6 +34,7 @@ class WorldDrawer {
         return {(world.x - camera_.x) * ppu_ + width_ * 0.5f, height_ * 0.5f - (world.y - camera_.y) * ppu_};
     }
     void drawPart(Game& game, Component& c);
+    void look(Game& game);
 
     Painter& painter_;
     Vec2 camera_{};

@@ -64,6 +64,14 @@ ScreenRect RectTransform::screenRect() const {
     return layoutOf(gameObject()).rect;
 }
 
+Vec2 RectTransform::unscaledScreenSize() const {
+    if (gameObject().getComponent<Canvas>()) return {screenRect().w, screenRect().h};
+    Layout parent = parentLayout(gameObject());
+    const ScreenRect& pr = parent.rect;
+    return {std::abs((anchorMax.x - anchorMin.x) * pr.w + sizeDelta.x * parent.scale.x),
+            std::abs((anchorMax.y - anchorMin.y) * pr.h + sizeDelta.y * parent.scale.y)};
+}
+
 Vec2 RectTransform::rectSize() const {
     ScreenRect r = screenRect();
     Canvas* c = canvas();

@@ -22,6 +22,9 @@ class RectTransform : public Component {
 
     /// The rectangle in screen pixels, computed through the parents up to the canvas.
     [[nodiscard]] ScreenRect screenRect() const;
+    /// The rectangle's size in screen pixels as it would be with the element's own scale at one (an
+    /// element that grows in from nothing is drawn at this size once it is in).
+    [[nodiscard]] Vec2 unscaledScreenSize() const;
     /// The canvas this element belongs to (null when outside any canvas).
     [[nodiscard]] Canvas* canvas() const;
     /// Size in reference pixels.

@@ -2,7 +2,8 @@
 # Builds the fuzz harnesses with clang (libFuzzer, ASan, UBSan) in build-fuzz/ and runs each for
 # FUZZ_SECONDS (default 60) from its saved corpus (fuzz/corpus/<harness>). Inputs the run finds are kept
 # in build-fuzz/corpus/<harness>; a crash leaves its input in build-fuzz/artifacts/ and fails the script.
-# Only the harnesses and what they link are compiled.
+# Only the harnesses and what they link are compiled. FUZZ_BUILD_DIR may name a build that is already
+# configured with the fuzz harnesses (the test script's sanitizer build); it is then reused as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
@@ -11,7 +12,9 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed; skipped" >&2
   exit 0
 fi
-CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINFALL_FUZZ=ON >/dev/null
+if ! grep -qs '^PINFALL_FUZZ:BOOL=ON' "$dir/CMakeCache.txt"; then
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINFALL_FUZZ=ON >/dev/null
+fi
 cmake --build "$dir" -j "$(nproc)" --target fuzz_scene fuzz_input_script
 mkdir -p "$dir/artifacts"
 for harness in scene input_script; do

@@ -36,7 +36,11 @@ bool LevelBuilder::free(const Box& b, double margin) const {
 
 std::optional<Box> LevelBuilder::findSpot(const Box& zone, double w, double h, int tries, double margin) {
     for (int i = 0; i < tries; ++i) {
-        Box b = Box::around(dice.uniform(zone.x0, std::max(zone.x0, zone.x1)), dice.uniform(zone.y0, std::max(zone.y0, zone.y1)), w, h);
+        // Two draws in one call's arguments come in an order each compiler picks; y first is the order
+        // the levels were generated in.
+        double y = dice.uniform(zone.y0, std::max(zone.y0, zone.y1));
+        double x = dice.uniform(zone.x0, std::max(zone.x0, zone.x1));
+        Box b = Box::around(x, y, w, h);
         if (free(b, margin)) return b;
     }
     return std::nullopt;

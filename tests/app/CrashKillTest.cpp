@@ -23,7 +23,7 @@
 namespace pf::test {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(PINFALL_SANITIZED)
 constexpr int kKillsPerLoop = 60; // every run is several times slower under the sanitizers
 #else
 constexpr int kKillsPerLoop = 150;

@@ -66,7 +66,7 @@ TEST_P(TeachingLevelsForAPerson, WinAtLeastFourTimesInTen) {
     const std::string level = std::to_string(GetParam());
     HumanOptions o;
     o.threads = 2;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(PINFALL_SANITIZED)
     // Under the sanitizers a few trials show the player runs cleanly; the figure is the normal build's.
     o.trials = 6;
     const double least = 1.0 / 6;

@@ -56,26 +56,23 @@ void LevelTile::lateUpdate() {
     if (!progress_) return;
     const bool passed = progress_->passed(level_);
     bool open = progress_->open(level_) || unlock_->lvl1;
-    UIButton& button = *unlock_->button;
     // A level won after the one before it was skipped is open, whatever that one says.
     if (passed && !open) {
-        unlock_->pinImage->picture = unlock_->unlockedHolder;
-        if (auto* body = unlock_->pinImage->gameObject().getComponent<Rigidbody2D>())
-            body->setBodyType(BodyType::Dynamic);
-        unlock_->text->setEnabled(true);
-        unlock_->text->text = std::to_string(level_);
-        button.interactable = true;
+        unlock_->showOpen();
         open = true;
     }
+    // The rest changes only with the progress: written again only then.
+    const Shown now{passed, open, progress_->best(level_), passed && progress_->earnsStars(level_),
+                    open && !passed && level_ == progress_->next()};
+    if (shown_ && *shown_ == now) return;
+    shown_ = now;
     unlock_->text->fontSize = level_ >= 100 ? kLongNumberSize : kNumberSize;
     lockedNumber->gameObject().setActive(!open);
-
-    const int best = progress_->best(level_);
     for (size_t i = 0; i < stars.size(); ++i) {
-        stars[i]->gameObject().setActive(passed && progress_->earnsStars(level_));
-        stars[i]->picture = static_cast<int>(i) < best ? starLit : starDark;
+        stars[i]->gameObject().setActive(now.stars);
+        stars[i]->picture = static_cast<int>(i) < now.best ? starLit : starDark;
     }
-    nextMarker->setActive(open && !passed && level_ == progress_->next());
+    nextMarker->setActive(now.next);
 }
 
 void LevelTile::Refuse() {

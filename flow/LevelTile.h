@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -36,6 +37,13 @@ class LevelTile : public Behaviour {
   private:
     Routine shake();
 
+    struct Shown {
+        bool passed, open;
+        int best;
+        bool stars, next;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown_;
     Ref<LevelUnlock> unlock_;
     Ref<LevelProgress> progress_;
     Ref<RectTransform> rect_;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/Assets.h"
 #include "engine/Behaviour.h"
 
@@ -23,6 +25,18 @@ public:
     Ref<UIButton> button;
 
     void update() override;
+    /// Shows the button open (the pin on its holder, the number, tappable), as a level won out of
+    /// order is shown whatever the level before it says.
+    void showOpen();
+
+  private:
+    void showLocked();
+    enum class Shown { Nothing, Open, Locked };
+    // What the button shows now: it is only written again when that is to change, so a screen of
+    // buttons costs little per frame.
+    Shown shown_ = Shown::Nothing;
+    std::string key_; // the saved setting of the level before this one
+    int keyFor_ = -1;
 };
 
 } // namespace pf

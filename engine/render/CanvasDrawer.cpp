@@ -68,6 +68,14 @@ void CanvasDrawer::prepare(Game& game) {
             if (auto* b = o.getComponent<UIButton>(); b && b->enabled()) tint = multiply(tint, b->stateTint());
             painter_.preparePicture(img->picture.path, w, h, canvas ? 0.0f : o.eulerAngles().z, tint);
         }
+        Canvas* root = rt ? rt->canvas() : canvas;
+        if (!root) return;
+        float scale = std::abs(o.lossyScale().y);
+        if (scale == 0) scale = 1; // grows in from nothing: its size once in
+        for (auto* t : o.getComponents<UIText>()) {
+            int px = static_cast<int>(std::lround(t->fontSize * root->scaleFactor() * scale));
+            painter_.prepareText(t->text, px, t->bold, t->color);
+        }
     });
 }
 

@@ -66,7 +66,8 @@ void Painter::picture(const std::string& path, SDL_FPoint c, float w, float h, f
     if (!img.usable()) return;
     if (img.stretch) {
         raster_->stretched(img.stretch, static_cast<int>(std::lround(c.x - img.w * 0.5f)),
-                           static_cast<int>(std::lround(c.y - img.h * 0.5f)), img.w, img.h, img.tint);
+                           static_cast<int>(std::lround(c.y - img.h * 0.5f)), img.w, img.h, img.tint,
+                           img.stretchRows);
         return;
     }
     if (img.sprite) {
@@ -176,7 +177,7 @@ void Painter::text(const std::string& text, SDL_FPoint anchor, int px, bool bold
     const float block = cap + skip * static_cast<float>(lines.size() - 1);
     float baseline = anchor.y - block * 0.5f + cap;
     for (auto& s : lines) {
-        TextTextures::Line l = texts_.line(s, px, bold, color);
+        TextTextures::Line l = texts_.line(s, px, bold, color, !raster_ || upright(angle));
         if (l.usable()) {
             float x = anchor.x;
             if (align == TextAlignment::Center)
@@ -184,7 +185,10 @@ void Painter::text(const std::string& text, SDL_FPoint anchor, int px, bool bold
             else if (align == TextAlignment::Right)
                 x -= static_cast<float>(l.w);
             SDL_FRect dst{x, baseline - ascent, static_cast<float>(l.w), static_cast<float>(l.h)};
-            if (l.sprite && upright(angle)) {
+            if (l.sprite && l.stretched) {
+                raster_->stretched(l.surface, static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                                   l.w, l.h);
+            } else if (l.sprite && upright(angle)) {
                 raster_->sprite(*l.sprite, static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)));
             } else if (l.sprite) {
                 turnedLine(l, dst, anchor, angle);
@@ -198,6 +202,17 @@ void Painter::text(const std::string& text, SDL_FPoint anchor, int px, bool bold
             }
         }
         baseline += skip;
+    }
+}
+
+void Painter::prepareText(const std::string& text, int px, bool bold, Color color) {
+    if (text.empty() || px < 1 || color.a <= 0.0f) return;
+    texts_.lineSkip(px, bold);
+    for (size_t at = 0;;) {
+        size_t nl = text.find('\n', at);
+        texts_.prepare(text.substr(at, nl == std::string::npos ? std::string::npos : nl - at), px, bold, color);
+        if (nl == std::string::npos) break;
+        at = nl + 1;
     }
 }
 

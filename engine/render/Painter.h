@@ -45,6 +45,8 @@ class Painter {
     /// `anchor`, lines start at, centre on or end at anchor.x. Turned about the anchor.
     void text(const std::string& text, SDL_FPoint anchor, int pixelSize, bool bold, TextAlignment align,
               Color color, float angle);
+    /// Renders the text's lines ahead of drawing them.
+    void prepareText(const std::string& text, int pixelSize, bool bold, Color color);
     void endFrame();
 
   private:

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/render/PixelOps.h"
+#include "engine/render/Resampler.h"
 
 namespace pf {
 
@@ -280,7 +281,10 @@ PictureTextures::Image PictureTextures::find(const std::string& path, int w, int
                 // The renderer stretches, turns and tints as it draws.
                 return {from->texture, nullptr, from->width(), from->height(), false};
             }
-            if (turn == 0) return {nullptr, nullptr, w, h, true, drawTint, from->surface};
+            if (turn == 0) {
+                if (from->rowClasses.empty()) from->rowClasses = Resampler::rowClasses(from->surface);
+                return {nullptr, nullptr, w, h, true, drawTint, from->surface, &from->rowClasses};
+            }
             b = resized(key, *from);
         }
         if (!b && budgeted_ && rastersLeft_ <= 0) {

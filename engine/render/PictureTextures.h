@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/render/RunSprite.h"
@@ -34,6 +35,7 @@ class PictureTextures {
         /// For the off-screen frame, a picture at a passing size: a raster of it at another size, to
         /// be stretched to w × h as it is drawn.
         const SDL_Surface* stretch = nullptr;
+        const std::vector<int>* stretchRows = nullptr; ///< its row classes (Resampler::rowClasses)
         [[nodiscard]] bool usable() const { return texture || sprite || stretch; }
     };
 
@@ -70,6 +72,8 @@ class PictureTextures {
         bool interim = false;
         /// Made ready for the scene: kept while it is not drawn.
         bool prepared = false;
+        /// Its rows' classes, once it has been stretched.
+        std::vector<int> rowClasses;
         [[nodiscard]] bool usable() const { return texture || sprite; }
         [[nodiscard]] int width() const;
         [[nodiscard]] int height() const;

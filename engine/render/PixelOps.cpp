@@ -67,6 +67,19 @@ SDL_Surface* PixelOps::turned(const SDL_Surface* src, float degrees) {
             float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
             float sx = dx * cs - dy * sn + scx - 0.5f, sy = dx * sn + dy * cs + scy - 0.5f;
             int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            if (x0 >= 0 && y0 >= 0 && x0 + 1 < src->w && y0 + 1 < src->h) {
+                // Four equal neighbours mix to themselves (most of a picture: its inside, its clear
+                // surround).
+                const uint32_t* r0 = row(src, y0) + x0;
+                const uint32_t* r1 = row(src, y0 + 1) + x0;
+                if (r0[0] == r0[1] && r0[0] == r1[0] && r0[0] == r1[1]) {
+                    d[x] = (r0[0] >> 24) ? r0[0] : 0;
+                    continue;
+                }
+            } else if (x0 < -1 || y0 < -1 || x0 >= src->w || y0 >= src->h) {
+                d[x] = 0; // no neighbour inside
+                continue;
+            }
             float fx = sx - x0, fy = sy - y0;
             // Premultiplied while mixing, so transparent neighbours do not darken the edge.
             float acc[4] = {0, 0, 0, 0};

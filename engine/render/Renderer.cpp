@@ -132,6 +132,7 @@ void Renderer::sceneLoaded(Game& game) {
     if (target_ && (target_->w != game.screenWidth() || target_->h != game.screenHeight()))
         makeOffscreen(game.screenWidth(), game.screenHeight());
     painter_->pictures().releasePrepared();
+    painter_->texts().releasePrepared();
     world_->prepare(game);
     canvases_->prepare(game);
 }

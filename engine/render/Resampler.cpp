@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -48,6 +49,23 @@ void Resampler::setup(const SDL_Surface* src, int w, int h) {
         x0_[static_cast<size_t>(x)] = static_cast<int>(sx >> 16);
         fx_[static_cast<size_t>(x)] = static_cast<int>((sx >> 8) & 0xff);
     }
+}
+
+std::vector<int> Resampler::rowClasses(const SDL_Surface* src) {
+    std::vector<int> out(static_cast<size_t>(std::max(0, src ? src->h : 0)));
+    for (int y = 0; y < static_cast<int>(out.size()); ++y) {
+        const bool same =
+            y > 0 && std::memcmp(rowOf(src, y), rowOf(src, y - 1), static_cast<size_t>(src->w) * 4) == 0;
+        out[static_cast<size_t>(y)] = same ? out[static_cast<size_t>(y - 1)] : y;
+    }
+    return out;
+}
+
+int Resampler::classOf(int y, const std::vector<int>& classes) const {
+    int64_t sy = std::clamp<int64_t>(stepY_ * y + stepY_ / 2 - 32768, 0, (static_cast<int64_t>(src_->h) - 1) << 16);
+    const int y0 = static_cast<int>(sy >> 16), y1 = std::min(y0 + 1, src_->h - 1);
+    const int c = classes[static_cast<size_t>(y0)];
+    return c == classes[static_cast<size_t>(y1)] ? c : -1;
 }
 
 void Resampler::row(int y, int x0, int x1, uint32_t* d) const {

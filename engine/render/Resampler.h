@@ -15,6 +15,12 @@ class Resampler {
     void setup(const SDL_Surface* src, int w, int h);
     /// Pixels x0 ≤ x < x1 of the resampled row y into out[0 .. x1 - x0).
     void row(int y, int x0, int x1, uint32_t* out) const;
+    /// Given the picture's row classes (see rowClasses): the class of the source row that resampled
+    /// row y is made of alone, or -1 when it mixes two unequal rows. Two rows of one class come out
+    /// the same.
+    [[nodiscard]] int classOf(int y, const std::vector<int>& classes) const;
+    /// For each row of `src`, the first row of the stretch of equal rows it belongs to.
+    static std::vector<int> rowClasses(const SDL_Surface* src);
 
   private:
     const SDL_Surface* src_ = nullptr;

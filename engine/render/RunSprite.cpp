@@ -32,14 +32,15 @@ std::unique_ptr<RunSprite> RunSprite::from(const SDL_Surface* s) {
                 if ((b == 0 ? kSkip : b == 255 ? kCopy : kBlend) != kind) break;
                 ++end;
             }
-            if (kind == kCopy) {
-                // Stretches of one colour within the opaque run become fills.
+            if (kind != kSkip) {
+                // Stretches of one colour within the run become fills.
+                const uint8_t fill = kind == kCopy ? kFill : kBlendFill;
                 int at = x;
                 while (at < end) {
                     int same = at + 1;
                     while (same < end && row[same] == row[at]) ++same;
                     if (same - at >= kFillMin) {
-                        r->runs_.push_back({kFill, static_cast<uint16_t>(same - at),
+                        r->runs_.push_back({fill, static_cast<uint16_t>(same - at),
                                             static_cast<uint32_t>(r->pixels_.size())});
                         r->pixels_.push_back(row[at]);
                         at = same;
@@ -53,7 +54,7 @@ std::unique_ptr<RunSprite> RunSprite::from(const SDL_Surface* s) {
                         if (next - stop >= kFillMin) break;
                         stop = next;
                     }
-                    r->runs_.push_back({kCopy, static_cast<uint16_t>(stop - at),
+                    r->runs_.push_back({kind, static_cast<uint16_t>(stop - at),
                                         static_cast<uint32_t>(r->pixels_.size())});
                     r->pixels_.insert(r->pixels_.end(), row + at, row + stop);
                     at = stop;
@@ -61,9 +62,7 @@ std::unique_ptr<RunSprite> RunSprite::from(const SDL_Surface* s) {
                 x = end;
                 continue;
             }
-            Run run{kind, static_cast<uint16_t>(end - x), static_cast<uint32_t>(r->pixels_.size())};
-            if (kind != kSkip) r->pixels_.insert(r->pixels_.end(), row + x, row + end);
-            r->runs_.push_back(run);
+            r->runs_.push_back({kind, static_cast<uint16_t>(end - x), static_cast<uint32_t>(r->pixels_.size())});
             x = end;
         }
     }
@@ -86,13 +85,13 @@ void RunSprite::blit(SDL_Surface* target, int x, int y, const int clip[4], uint3
             const Run& run = runs_[i];
             const int from = std::max(tx, clip[0]), to = std::min(tx + run.length, clip[2]);
             if (run.kind != kSkip && from < to) {
-                const uint32_t* src = pixels_.data() + run.first + (run.kind == kFill ? 0 : from - tx);
+                const uint32_t* src = pixels_.data() + run.first + (run.kind == kFill || run.kind == kBlendFill ? 0 : from - tx);
                 uint32_t* dst = out + from;
                 const int n = to - from;
-                if (run.kind == kFill) {
-                    const uint32_t c = pixels_[run.first];
-                    if (plain) std::fill_n(dst, n, c);
-                    else blendColourRow(dst, n, modulate(c, tint));
+                if (run.kind == kFill && plain) {
+                    std::fill_n(dst, n, pixels_[run.first]);
+                } else if (run.kind == kFill || run.kind == kBlendFill) {
+                    blendColourRow(dst, n, plain ? pixels_[run.first] : modulate(pixels_[run.first], tint));
                 } else if (plain && run.kind == kCopy) {
                     std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(uint32_t));
                 } else if (plain) {

@@ -26,8 +26,9 @@ class RunSprite {
 
   private:
     // A fill is a stretch of one opaque colour (a gradient's row, a flat shape), kept as one pixel: a
-    // full-screen background costs writes only.
-    enum : uint8_t { kSkip, kCopy, kBlend, kFill };
+    // full-screen background costs writes only. A blend fill is the same for one see-through colour
+    // (a tinted glass panel).
+    enum : uint8_t { kSkip, kCopy, kBlend, kFill, kBlendFill };
     struct Run {
         uint8_t kind;
         uint16_t length;

@@ -77,7 +77,8 @@ void SoftwareRaster::sprite(const RunSprite& s, int x, int y, uint32_t tint) {
     s.blit(target_, x, y, clip_, tint);
 }
 
-void SoftwareRaster::stretched(const SDL_Surface* src, int x, int y, int w, int h, uint32_t tint) {
+void SoftwareRaster::stretched(const SDL_Surface* src, int x, int y, int w, int h, uint32_t tint,
+                               const std::vector<int>* rowClasses) {
     if (!src || w < 1 || h < 1) return;
     const int x0 = std::max(clip_[0], x), x1 = std::min(clip_[2], x + w);
     const int y0 = std::max(clip_[1], y), y1 = std::min(clip_[3], y + h);
@@ -85,8 +86,11 @@ void SoftwareRaster::stretched(const SDL_Surface* src, int x, int y, int w, int 
     finish();
     resampler_.setup(src, w, h);
     stretchRow_.resize(static_cast<size_t>(x1 - x0));
+    int made = -1; // the class of the row in stretchRow_
     for (int ty = y0; ty < y1; ++ty) {
-        resampler_.row(ty - y, x0 - x, x1 - x, stretchRow_.data());
+        const int c = rowClasses ? resampler_.classOf(ty - y, *rowClasses) : -1;
+        if (c < 0 || c != made) resampler_.row(ty - y, x0 - x, x1 - x, stretchRow_.data());
+        made = c;
         uint32_t* out = rowOf(target_, ty) + x0;
         if (tint == 0xffffffffu) blendRow(stretchRow_.data(), out, x1 - x0);
         else blendRowTinted(stretchRow_.data(), out, x1 - x0, tint);

@@ -32,7 +32,9 @@ class SoftwareRaster {
     /// A sprite with its top left at (x, y), tinted by `tint` (ARGB; all ones: as it is).
     void sprite(const RunSprite& s, int x, int y, uint32_t tint = 0xffffffffu);
     /// An ARGB8888 picture stretched (bilinear) to w × h pixels with its top left at (x, y), tinted.
-    void stretched(const SDL_Surface* src, int x, int y, int w, int h, uint32_t tint = 0xffffffffu);
+    /// Given its row classes (Resampler::rowClasses), a row equal to the one before is not made again.
+    void stretched(const SDL_Surface* src, int x, int y, int w, int h, uint32_t tint = 0xffffffffu,
+                   const std::vector<int>* rowClasses = nullptr);
 
   private:
     void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);

@@ -25,6 +25,9 @@ class TextTextures {
         const RunSprite* sprite = nullptr;
         const SDL_Surface* surface = nullptr; ///< with a sprite: its raster
         int w = 0, h = 0;
+        /// A stand-in while the text's size is passing (an animated scale): the line at another size,
+        /// to be stretched to w × h.
+        bool stretched = false;
         [[nodiscard]] bool usable() const { return texture || sprite; }
     };
     /// Cap height over the em of DejaVu Sans.
@@ -37,7 +40,12 @@ class TextTextures {
 
     /// The line in `color` (baked in: tinting while drawing is slow in software). Empty when the font
     /// is missing or the line is empty.
-    Line line(const std::string& text, int pixelSize, bool bold, Color color);
+    /// With `mayStretch`, a size asked for only in passing (not yet for a tenth of a second in a row)
+    /// gets the line at another size it has, stretched, instead of a new rendering.
+    Line line(const std::string& text, int pixelSize, bool bold, Color color, bool mayStretch = false);
+    /// Renders the line ahead of drawing it and keeps it until `releasePrepared`.
+    void prepare(const std::string& text, int pixelSize, bool bold, Color color);
+    void releasePrepared();
     /// Distance between baselines; 0 when the font is missing.
     int lineSkip(int pixelSize, bool bold);
     /// Top of a rendered line to its baseline.
@@ -52,12 +60,18 @@ class TextTextures {
         std::shared_ptr<RunSprite> sprite;
         std::shared_ptr<SDL_Surface> surface;
         uint64_t used = 0;
+        bool prepared = false;
     };
+    using Key = std::tuple<int, bool, uint32_t, std::string>;
+    Entry* render(const Key& key, Color color);
+    /// The same text at another size, the closest larger one first: that size and its line.
+    std::pair<int, Entry*> otherSize(const Key& key);
 
     SDL_Renderer* renderer_;
     bool ttf_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-    std::map<std::tuple<int, bool, uint32_t, std::string>, Entry> lines_;
+    std::map<Key, Entry> lines_;
+    std::map<Key, std::pair<uint64_t, uint64_t>> asked_; // sizes asked for in passing: first, last frame
     uint64_t frame_ = 0;
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the real-level and store benchmarks five times each and prints every figure they report (the
-# user counters shots_per_s, allocs_per_frame, frame_ms, first_frame_ms, selection_frame_ms,
+# user counters shots_per_s, allocs_per_frame, frame_ms, first_frame_ms, scene_prepare_ms, selection_frame_ms,
 # write_p99_ms, physics_ratio, fresh_start_ms) as the minimum and the median of the runs, read from
 # --benchmark_format=json. Figures where less is better take the minimum as the best run; shots_per_s
 # takes the maximum.
@@ -20,7 +20,7 @@ for b in real_levels_bench store_bench; do
 done
 python3 - "$out"/*.json <<'EOF'
 import json, statistics, sys
-figures = ["shots_per_s", "allocs_per_frame", "frame_ms", "first_frame_ms", "selection_frame_ms",
+figures = ["shots_per_s", "allocs_per_frame", "frame_ms", "first_frame_ms", "scene_prepare_ms", "selection_frame_ms",
            "write_p99_ms", "physics_ratio", "fresh_start_ms"]
 runs = {}
 for path in sys.argv[1:]:

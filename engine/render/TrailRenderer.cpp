@@ -8,6 +8,7 @@ namespace pf {
 
 void TrailRenderer::clear() {
     points_.clear();
+    first_ = 0;
 }
 
 float TrailRenderer::age(const Point& p) const {
@@ -21,12 +22,18 @@ void TrailRenderer::onActiveChanged(bool active) {
 
 void TrailRenderer::frameTick(float) {
     const double now = game().time().time;
-    while (!points_.empty() && now - points_.front().born > time)
-        points_.pop_front();
+    while (first_ < points_.size() && now - points_[first_].born > time)
+        ++first_;
+    if (first_ == points_.size()) clear();
     if (!emitting) return;
     Vec2 here = gameObject().position().xy();
-    if (points_.empty() || distance(points_.back().position, here) >= minVertexDistance)
+    if (first_ == points_.size() || distance(points_.back().position, here) >= minVertexDistance) {
+        if (first_ > 0 && points_.size() == points_.capacity()) {
+            points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(first_));
+            first_ = 0;
+        }
         points_.push_back({here, now});
+    }
 }
 
 std::string TrailRenderer::validate() const {

@@ -1,5 +1,6 @@
 #pragma once
-#include <deque>
+#include <span>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -28,7 +29,9 @@ class TrailRenderer : public Component {
 
     void clear();
     /// Newest last; the object's current position is not included.
-    [[nodiscard]] const std::deque<Point>& points() const { return points_; }
+    [[nodiscard]] std::span<const Point> points() const {
+        return {points_.data() + first_, points_.size() - first_};
+    }
     /// Age of a point in seconds of game time.
     [[nodiscard]] float age(const Point& p) const;
     [[nodiscard]] std::string validate() const override;
@@ -39,7 +42,10 @@ class TrailRenderer : public Component {
     [[nodiscard]] bool ticks() const override { return true; }
 
   private:
-    std::deque<Point> points_;
+    // Points from first_ on are the trail's: old ones are dropped at the front by moving first_, and
+    // the list keeps its room, so a trail that lives on makes no heap allocation.
+    std::vector<Point> points_;
+    size_t first_ = 0;
 };
 
 } // namespace pf

@@ -127,22 +127,19 @@ bool stacked(LevelBuilder& b, const Box& zone, int n) {
 }
 
 bool hanging(LevelBuilder& b, const Box& zone, int n) {
+    // Holders side by side, each pin hanging below its own: a flat flight takes them in turn.
     int count = std::clamp(n, 1, 3);
-    Box high{zone.x0, std::max(zone.y0, -0.5), zone.x1, zone.y1};
-    int placed = 0;
-    Box all{1e9, 1e9, -1e9, -1e9};
+    double step = b.dice.uniform(0.8, 0.95), rise = b.dice.chance(0.5) ? b.dice.uniform(-0.3, 0.3) : 0.0;
+    double w = step * count, h = 1.0 + std::abs(rise) * (count - 1);
+    auto spot = b.findSpot(Box{zone.x0, std::max(zone.y0, -0.5), zone.x1, zone.y1}, w, h, 30, 0.15);
+    if (!spot) return false;
     for (int i = 0; i < count; ++i) {
-        // A holder with its pin hanging below it: 0.8 wide, about 0.9 tall.
-        auto spot = b.findSpot(high, 0.8, 1.0, 30, 0.15);
-        if (!spot) break;
-        b.add(b.place("hanging_pin", spot->cx(), spot->y1 - 0.1));
+        double top = (rise >= 0 ? spot->y1 - rise * (count - 1 - i) : spot->y1 + rise * i) - 0.1;
+        b.add(b.place("hanging_pin", spot->x0 + step * (i + 0.5), top));
         ++b.pins;
-        b.take(*spot);
-        all = {std::min(all.x0, spot->x0), std::min(all.y0, spot->y0), std::max(all.x1, spot->x1), std::max(all.y1, spot->y1)};
-        ++placed;
     }
-    if (!placed) return false;
-    b.addGroup(all, placed, "hanging");
+    b.take(*spot);
+    b.addGroup(*spot, count, "hanging");
     return true;
 }
 

@@ -59,12 +59,22 @@ std::unique_ptr<Game> levelGame(const Registry& r, const std::string& assetsDir,
     return g;
 }
 
+// As many trials, on the same seed, as the level table's report plays: a level kept here measures the
+// same there.
 constexpr int kHumanTrials = 40;
-constexpr int kJitterSamples = 20;
-// A blind pull may win at most this many slingshot levels (under 5% of all levels), and one level at
-// most this many blind pulls.
-constexpr int kBlindLevelsEach = 13;
-constexpr int kBlindPullsPerLevel = 6;
+constexpr int kJitterSamples = 40;
+constexpr uint64_t kReportSeed = 1;
+// One level may be won by at most this many blind pulls.
+constexpr int kBlindPullsPerLevel = 2;
+// How near a quick win (world units) the fine grid is played.
+constexpr double kNearQuickWin = 0.22;
+// Layouts judged again, at most, when none met every check.
+constexpr size_t kRescues = 4;
+// The least clearance (world units) of the widest one-shot win worth solving: nearer a losing pull than
+// this, 20 px of error miss too often.
+constexpr double kLeastClearance = 0.099;
+// Rounds of making again the levels that clash with one kept before them.
+constexpr int kClashRounds = 4;
 
 std::optional<std::string> readText(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
@@ -79,11 +89,32 @@ double initialDifficulty(const P1Band& band) {
     return std::clamp(std::log(0.12 / mid) / std::log(0.12 / 0.008), 0.0, 1.0);
 }
 
+// The level table's rules for blind play over levels 1-255: the one pull that wins the most levels
+// wins at most 5% of them, the recipe of the three that win the most, shot in turn, at most 10%.
+constexpr int kBlindLevelsEach = 12;
+constexpr int kRecipeLevels = 25;
+
 /// What the run knows of the levels already settled: their shapes and which blind pulls win them.
 struct Settled {
     std::map<int, LevelShape> shapes;
     std::vector<int> blindWins; ///< per blind pull candidate, the levels it wins
     std::vector<Vec2> blind = blindPullCandidates();
+    /// The three blind pulls that win the most settled levels, in the level table's order (most wins
+    /// first, the earlier candidate among equals): the recipe a player would find.
+    std::vector<size_t> recipe;
+
+    void chooseRecipe() {
+        std::vector<size_t> order(blind.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return blindWins[a] > blindWins[b]; });
+        recipe.assign(order.begin(), order.begin() + std::min<size_t>(3, order.size()));
+    }
+    [[nodiscard]] bool barred(size_t i) const { return blindWins[i] >= kBlindLevelsEach; }
+    [[nodiscard]] std::vector<Vec2> recipePulls() const {
+        std::vector<Vec2> out;
+        for (size_t i : recipe) out.push_back(blind[i]);
+        return out;
+    }
 };
 
 /// The blind pulls that win a level in one shot (those a finger can make from where its ball waits).
@@ -95,7 +126,8 @@ std::vector<size_t> blindWinners(const Registry& r, const MeasureOptions& m, con
     MeasureOptions one = m;
     one.threads = 1;
     parallelFor(s.blind.size(), m.threads, [&](size_t i) {
-        if (fingerArea().contains(rig.from + s.blind[i] - rig.camera)) won[i] = pullsWin(r, one, scene, rig, {s.blind[i]}) ? 1 : 0;
+        // Counted as the level table counts them: wherever the finger ends.
+        won[i] = pullsWin(r, one, scene, rig, {s.blind[i]}) ? 1 : 0;
     });
     for (size_t i = 0; i < won.size(); ++i)
         if (won[i]) out.push_back(i);
@@ -108,8 +140,19 @@ struct Candidate {
     LevelShape shape;
     std::vector<size_t> blind;
     double p1 = 0, robust5 = 0, robust20 = 0, human = 0;
+    double clearance = 0; ///< of the widest one-shot win, world units
     int shots = 0, stars = 0, attempt = 0;
-    bool loose = false; ///< kept under the last resort's looser checks
+};
+
+/// What judging a layout found. The measured ones count against the level's attempts.
+enum class Verdict {
+    keep,
+    tooEasy,   ///< measured on the full grid: above its band
+    tooHard,   ///< measured on the full grid: below its band
+    quickEasy, ///< the quick screen: far above its band
+    quickHard, ///< the quick screen: far below its band
+    unfit,     ///< fails another check
+    known,     ///< its tins stand as in another level: another layout, not counted as an attempt
 };
 
 class LevelWork {
@@ -135,20 +178,22 @@ public:
                              layout.complete ? "" : fmt::format(" (no room for all of {})", fmt::join(mechanisms_, ", "))));
             return result;
         }
+        if (!mayOverwrite(scenePath_.string())) {
+            result.skipped = true;
+            return result;
+        }
         original_ = readText(scenePath_);
         originalSolution_ = readText(solutionPath_);
         std::optional<Candidate> kept;
-        std::vector<Candidate> near; // passed everything but the band
+        std::vector<Candidate> near; // passed everything but the level's own band, within its range's
         std::vector<std::string> mechanisms = mechanisms_;
         std::vector<std::string> dropped;
-        int drawn = 0; // layouts drawn: one without room for every mechanism is not measured and costs little
-        for (int round = 0; !kept; ++round) {
-            double d = initialDifficulty(t_.p1), lo = 0, hi = 1;
-            for (int attempt = 0; attempt < o_.attempts && !kept; ++attempt) {
-                if (!mayOverwrite(scenePath_.string())) {
-                    result.skipped = true;
-                    return result;
-                }
+        int drawn = 0;
+        for (int round = 0; !kept && round < 1; ++round) {
+            double d = initialDifficulty(t_.p1), step = 0.12;
+            int measured = 0;
+            const int drawLimit = drawn + 12 * o_.attempts;
+            while (!kept && measured < o_.attempts && drawn < drawLimit) {
                 LevelLayout layout;
                 int tries = 0;
                 do layout = makeLayout(t_, mechanisms, drawn++, {d});
@@ -161,52 +206,53 @@ public:
                 c.attempt = drawn - 1;
                 writeFile(scenePath_, c.scene);
                 d_ = d;
-                int verdict = judge(c);
-                if (verdict == 4) {
-                    // Known without playing it: another layout, not counted as a try.
-                    if (drawn < 12 * o_.attempts * (round + 1)) --attempt;
-                } else if (verdict == 0) {
+                Verdict v = judge(c);
+                if (v == Verdict::known) continue;
+                ++measured;
+                if (v == Verdict::keep) {
                     kept = c;
-                } else if (verdict != 3) {
-                    // Too easy: more pins, wider apart, guarded; too hard: less.
-                    int dir = verdict > 0 ? 1 : -1;
-                    (dir > 0 ? lo : hi) = d;
-                    d = hi - lo > 0.02 ? (lo + hi) / 2 : std::clamp(d + 0.15 * dir, 0.0, 1.0);
-                    if ((verdict == 1 || verdict == -1) && !c.solution.empty() && (lenient_ || t_.rangeBand.contains(c.p1))) near.push_back(c);
+                } else if (v != Verdict::unfit) {
+                    // Too easy: more pins, harder formations, guarded; too hard: less.
+                    // Layouts of one difficulty vary a lot: steps that shrink, so that the run hovers
+                    // where easy and hard ones meet.
+                    bool easy = v == Verdict::tooEasy || v == Verdict::quickEasy;
+                    d = std::clamp(d + (easy ? step : -step), 0.0, 1.0);
+                    step = std::max(0.04, step * 0.85);
+                    if (v == Verdict::tooEasy || v == Verdict::tooHard)
+                        if (!c.solution.empty() && t_.rangeBand.contains(c.p1)) near.push_back(c);
                 }
             }
             if (kept) break;
             if (!near.empty()) {
-                // The one nearest its own band, within the range's.
+                // Last resort, counted: the one nearest its own band, within the range's.
                 auto gap = [&](const Candidate& c) { return c.p1 < t_.p1.min ? t_.p1.min - c.p1 : c.p1 - t_.p1.max; };
                 kept = *std::min_element(near.begin(), near.end(), [&](auto& a, auto& b) { return gap(a) < gap(b); });
                 result.relaxed = true;
-                result.why = fmt::format("one-shot share {:.2f}% outside {:.2f}–{:.2f}%, {} the range's {:.2f}–{:.2f}%", kept->p1 * 100,
-                                         t_.p1.min * 100, t_.p1.max * 100, t_.rangeBand.contains(kept->p1) ? "within" : "and outside",
-                                         t_.rangeBand.min * 100, t_.rangeBand.max * 100);
+                result.why = fmt::format("one-shot share {:.2f}% outside its {:.2f}–{:.2f}%, within the range's {:.2f}–{:.2f}%",
+                                         kept->p1 * 100, t_.p1.min * 100, t_.p1.max * 100, t_.rangeBand.min * 100, t_.rangeBand.max * 100);
                 break;
             }
-            if (!lenient_) {
-                // Its mechanisms matter more than its band: any one-shot share that keeps the level fair.
-                lenient_ = true;
-                continue;
+            // Last resort, counted: the layouts measured with a wide win, nearest their band first, judged
+            // without the band and the count of blind pulls.
+            std::stable_sort(measured_.begin(), measured_.end(), [&](const Candidate& a, const Candidate& b) {
+                auto gap = [&](const Candidate& c) { return c.p1 < t_.p1.min ? t_.p1.min / c.p1 : c.p1 / t_.p1.max; };
+                return gap(a) < gap(b);
+            });
+            rescue_ = true;
+            for (size_t k = 0; k < measured_.size() && k < kRescues && !kept; ++k) {
+                Candidate c = measured_[k];
+                writeFile(scenePath_, c.scene);
+                if (judge(c) == Verdict::known) continue;
+                if (!c.solution.empty()) {
+                    kept = c;
+                    result.relaxed = true;
+                    result.why = fmt::format("one-shot share {:.2f}% (its band {:.2f}–{:.2f}%), {} blind pulls win", c.p1 * 100,
+                                             t_.p1.min * 100, t_.p1.max * 100, c.blind.size());
+                }
             }
-            if (!resort_) {
-                // Then looser checks: blind pulls not counted, a solution that mostly holds, a person
-                // winning 30%.
-                resort_ = true;
-                continue;
-            }
-            if (mechanisms.empty() || round >= 3) break;
-            // The last mechanism scheduled makes way: the level goes on with the others.
-            dropped.push_back(mechanisms.back());
-            mechanisms.pop_back();
+            break;
         }
-        if (kept && kept->loose) {
-            result.relaxed = true;
-            result.why += fmt::format("{}looser checks", result.why.empty() ? "" : "; ");
-        }
-        if (!dropped.empty()) {
+        if (!dropped.empty() && kept) {
             result.relaxed = true;
             result.why += fmt::format("{}without {}", result.why.empty() ? "" : "; ", fmt::join(dropped, ", "));
         }
@@ -216,7 +262,7 @@ public:
             if (originalSolution_) writeFile(solutionPath_, *originalSolution_);
             else fs::remove(solutionPath_);
             result.why = original_ ? "no layout met the targets; the level stays as it was" : "no layout met the targets";
-            say_(fmt::format("level {}: {} in {} layouts", scene_, result.why, drawn));
+            say_(fmt::format("level {}: {} after {} layouts", scene_, result.why, drawn));
             return result;
         }
         writeFile(scenePath_, kept->scene);
@@ -231,52 +277,64 @@ public:
         result.human = kept->human;
         result.kind = kept->kind;
         result.mechanisms = kept->mechanisms;
-        say_(fmt::format("level {}{}: {} | P1 {:.2f}% (band {:.2f}–{:.2f}%) | {} shot(s), {} stars, ±5px {:.0f}%, ±20px {:.0f}%, person {:.0f}%, {} blind{}{}",
+        say_(fmt::format("level {}{}: {} | P1 {:.2f}% (band {:.2f}–{:.2f}%) | {} shot(s), {} stars, ±5px {:.0f}%, ±20px {:.0f}%, person {:.0f}%, {} blind, layout {}{}",
                          scene_, t_.easy ? " (easy)" : "", kept->kind, kept->p1 * 100, t_.p1.min * 100, t_.p1.max * 100, kept->shots,
                          kept->stars, kept->robust5 * 100, kept->robust20 * 100, kept->human * 100, kept->blind.size(),
-                         kept->attempt ? fmt::format(", layout {}", kept->attempt + 1) : "", result.relaxed ? " — relaxed: " + result.why : ""));
+                         kept->attempt + 1, result.relaxed ? " — relaxed: " + result.why : ""));
         if (keptOut) *keptOut = *kept;
         return result;
     }
 
 private:
-    /// 0: keep; 1 / -1: too easy / too hard after the full measurement (c.p1 is set); 2 / -2: the same
-    /// from the quick screen; 3: fails otherwise; 4: its tins stand as in another level.
-    int judge(Candidate& c) {
+    Verdict judge(Candidate& c) {
         MeasureOptions m;
         m.assetsDir = o_.assetsDir;
         m.assets = std::make_shared<AssetCache>(r_, o_.assetsDir); // the scene file has just been written
         m.threads = o_.threads;
-        m.seed = t_.seed;
+        m.seed = kReportSeed;
         c.shape = readLevelShape(*m.assets, scenePath_.string());
         for (const auto& [level, shape] : settled_.shapes) {
-            if (std::abs(level - t_.level) < kFormationGap && sameFormation(shape, c.shape))
-                return note(c, fmt::format("the formation of level {}", level), 4);
-            if (areTwins(shape, c.shape)) return note(c, fmt::format("a twin of level {}", level), 4);
+            if (level == t_.level) continue;
+            if (std::abs(level - t_.level) <= kFormationGap && sameFormation(shape, c.shape))
+                return note(c, fmt::format("the formation of level {}", level), Verdict::known);
+            if (areTwins(shape, c.shape)) return note(c, fmt::format("a twin of level {}", level), Verdict::known);
         }
         PullMap quickMap;
         MeasureOptions quickOptions = m;
         quickOptions.grid = kQuickGrid;
         double quick = oneShotShare(r_, quickOptions, scene_, &quickMap);
-        if (!quickMap.rig.found) return note(c, "no ball waits", 3);
-        double slack = 1.0 / static_cast<double>(std::max<size_t>(1, quickMap.wins.size()));
-        if (!lenient_) {
-            if (quick > t_.p1.max * 1.8 + slack) return note(c, fmt::format("quick share {:.1f}% too easy", quick * 100), 2);
-            if (t_.p1.min >= 0.02 && quick < t_.p1.min * 0.3) return note(c, fmt::format("quick share {:.1f}% too hard", quick * 100), -2);
-            if (quick == 0 && t_.p1.min > 0.01) return note(c, "no quick win", -2);
-        }
-        PullMap map;
-        c.p1 = oneShotShare(r_, m, scene_, &map);
-        int band = c.p1 > t_.p1.max ? 1 : c.p1 < t_.p1.min ? -1 : 0;
-        if (c.p1 <= 0) return note(c, "no one-shot win", -1);
-        if (band != 0 && !t_.rangeBand.contains(c.p1) && !lenient_)
-            return note(c, fmt::format("P1 {:.2f}% too {}", c.p1 * 100, band > 0 ? "easy" : "hard"), band);
+        if (!quickMap.rig.found) return note(c, "no ball waits", Verdict::unfit);
+        double slack = 1.0 / static_cast<double>(std::max(1, quickMap.aimed));
+        if (quick > t_.p1.max * 1.5 + slack) return note(c, fmt::format("quick share {:.1f}% too easy", quick * 100), Verdict::quickEasy);
+        if (quick < t_.p1.min * 0.4) return note(c, fmt::format("quick share {:.1f}% too hard", quick * 100), Verdict::quickHard);
+        // The fine grid round the quick wins only: wide patches are all that can be kept.
+        PullMap map = pullMapFrame(quickMap.rig, m.grid);
+        fillPullMapNear(r_, m, scene_, map, quickMap, kNearQuickWin);
+        c.p1 = map.share();
+        const Verdict band = c.p1 > t_.p1.max ? Verdict::tooEasy : c.p1 < t_.p1.min ? Verdict::tooHard : Verdict::keep;
+        if (c.p1 <= 0) return note(c, "no one-shot win", Verdict::tooHard);
+        // A stored pull that holds 20 px of error needs a winning patch about that wide round it.
+        auto widest = widestWin(map);
+        c.clearance = widest ? widest->clearance : 0;
+        if (c.clearance >= kLeastClearance && !rescue_) measured_.push_back(c);
+        // Only a share in the range's band is worth the rest of the checks (the last resorts keep one).
+        if (band != Verdict::keep && !t_.rangeBand.contains(c.p1) && !rescue_)
+            return note(c, fmt::format("P1 {:.2f}% too {}", c.p1 * 100, band == Verdict::tooEasy ? "easy" : "hard"), band);
+        const Verdict otherwise = band == Verdict::keep ? Verdict::unfit : band;
+        if (c.clearance < kLeastClearance)
+            return note(c, fmt::format("P1 {:.2f}%, the widest win is {:.0f} px across", c.p1 * 100, 2 * c.clearance * 192), otherwise);
         c.blind = blindWinners(r_, m, scene_, settled_);
-        if (!resort_ && static_cast<int>(c.blind.size()) > kBlindPullsPerLevel)
-            return note(c, fmt::format("P1 {:.2f}%, {} blind pulls win", c.p1 * 100, c.blind.size()), band ? band : 3);
-        for (size_t i : c.blind)
-            if (!resort_ && settled_.blindWins[i] >= kBlindLevelsEach)
-                return note(c, fmt::format("P1 {:.2f}%, won by a blind pull that wins {} levels already", c.p1 * 100, settled_.blindWins[i]), band ? band : 3);
+        // An easy level's wide win takes in a blind pull or two more.
+        const int blindAllowed = std::max(kBlindPullsPerLevel, static_cast<int>(std::ceil(c.p1 * 50)));
+        if (!rescue_ && static_cast<int>(c.blind.size()) > blindAllowed)
+            return note(c, fmt::format("P1 {:.2f}%, {} blind pulls win", c.p1 * 100, c.blind.size()), otherwise);
+        {
+            for (size_t i : c.blind)
+                if (settled_.barred(i))
+                    return note(c, fmt::format("P1 {:.2f}%, won by a blind pull that may win no more levels", c.p1 * 100), otherwise);
+            if (!settled_.recipe.empty() && pullsWin(r_, m, scene_, quickMap.rig, settled_.recipePulls()))
+                return note(c, fmt::format("P1 {:.2f}%, won by the three-pull recipe", c.p1 * 100), otherwise);
+        }
         // The stored solution: the middle of the widest one-shot win; when that is too narrow to hold
         // a person's aim, one shot for each group of tins.
         SolverOptions so;
@@ -293,10 +351,8 @@ private:
             if (!s.found) return false;
             shots = readShots(s.script);
             c.robust5 = jitterRobustness(r_, m, scene_, shots, 5, kJitterSamples);
-            // A last resort takes a solution that mostly holds.
-            const double need5 = resort_ ? 0.8 : 0.95, need20 = resort_ ? 0.4 : 0.7;
-            c.robust20 = c.robust5 >= need5 ? jitterRobustness(r_, m, scene_, shots, 20, kJitterSamples) : 0;
-            return c.robust5 >= need5 && c.robust20 >= need20;
+            c.robust20 = c.robust5 >= 0.95 ? jitterRobustness(r_, m, scene_, shots, 20, kJitterSamples) : 0;
+            return c.robust5 >= 0.95 && c.robust20 >= 0.7;
         };
         sol = solveLevel(r_, so);
         if (!robust(sol) && o_.maxShots > 1) {
@@ -306,20 +362,20 @@ private:
             if (!robust(sol))
                 return note(c, fmt::format("P1 {:.2f}%, one shot ±5px {:.0f}% ±20px {:.0f}%; {} ±5px {:.0f}% ±20px {:.0f}%", c.p1 * 100, one5 * 100,
                                            one20 * 100, sol.found ? fmt::format("{} shots", sol.shots) : "no shots", c.robust5 * 100, c.robust20 * 100),
-                            band ? band : 3);
+                            otherwise);
         }
         std::string why;
-        if (!levelChecksOut(r_, o_.assetsDir, scene_, sol.script, why)) return note(c, fmt::format("P1 {:.2f}%, {}", c.p1 * 100, why), band ? band : 3);
+        if (!levelChecksOut(r_, o_.assetsDir, scene_, sol.script, why)) return note(c, fmt::format("P1 {:.2f}%, {}", c.p1 * 100, why), otherwise);
         c.human = humanWinRate(r_, m, scene_, shots, kHumanTrials);
-        if (c.human < (resort_ ? 0.3 : 0.4)) return note(c, fmt::format("P1 {:.2f}%, a person wins {:.0f}%", c.p1 * 100, c.human * 100), band ? band : 3);
+        if (c.human < 0.4) return note(c, fmt::format("P1 {:.2f}%, a person wins {:.0f}%", c.p1 * 100, c.human * 100), otherwise);
         c.shots = sol.shots;
         c.stars = sol.stars;
         c.solution = solutionHeader(scene_, sol.shots, sol.stars) + sol.script;
-        c.loose = resort_;
-        return note(c, fmt::format("P1 {:.2f}%{}", c.p1 * 100, band > 0 ? " too easy" : band < 0 ? " too hard" : ""), band);
+        return note(c, fmt::format("P1 {:.2f}%{}", c.p1 * 100, band == Verdict::tooEasy ? " too easy" : band == Verdict::tooHard ? " too hard" : ", kept"),
+                    band);
     }
 
-    int note(const Candidate& c, const std::string& what, int verdict) {
+    Verdict note(const Candidate& c, const std::string& what, Verdict verdict) {
         if (o_.verbose) say_(fmt::format("level {} layout {} ({}, difficulty {:.2f}): {}", scene_, c.attempt + 1, c.kind, d_, what));
         return verdict;
     }
@@ -333,7 +389,8 @@ private:
     std::string scene_;
     fs::path scenePath_, solutionPath_;
     double d_ = 0;
-    bool lenient_ = false, resort_ = false;
+    bool rescue_ = false;            ///< judging again without the band and the count of blind pulls
+    std::vector<Candidate> measured_; ///< layouts measured with a wide enough win, for the rescue
     std::optional<std::string> original_, originalSolution_;
 };
 
@@ -390,9 +447,9 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     };
     MechanismSchedule schedule(table, generated);
 
-    // Levels that stay as they are (the teaching levels, those written by hand) and those before the
-    // run's first: a new level must not be their twin, nor repeat a near one's formation, nor share
-    // their blind wins.
+    // Levels that stay as they are (the teaching levels, those written by hand) and those outside the
+    // run: a new level must not be their twin, nor repeat a near one's formation, nor share their blind
+    // wins.
     Settled settled;
     settled.blindWins.assign(settled.blind.size(), 0);
     if (!o.layoutOnly) {
@@ -400,13 +457,22 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         m.assetsDir = o.assetsDir;
         m.assets = std::make_shared<AssetCache>(r, o.assetsDir);
         m.threads = o.threads;
-        for (int level = 1; level <= 255; ++level) {
-            if (chosen(level)) continue;
-            if (!fs::exists(sceneFile(level))) continue;
-            settled.shapes[level] = readLevelShape(*m.assets, sceneFile(level));
-            for (size_t i : blindWinners(r, m, std::to_string(level), settled)) ++settled.blindWins[i];
+        std::vector<int> stay;
+        for (int level = 1; level <= 255; ++level)
+            if (!chosen(level) && fs::exists(sceneFile(level))) stay.push_back(level);
+        std::vector<std::vector<size_t>> wins(stay.size());
+        MeasureOptions one = m;
+        one.threads = 1;
+        parallelFor(stay.size(), o.threads, [&](size_t k) { wins[k] = blindWinners(r, one, std::to_string(stay[k]), settled); });
+        for (size_t k = 0; k < stay.size(); ++k) {
+            settled.shapes[stay[k]] = readLevelShape(*m.assets, sceneFile(stay[k]));
+            for (size_t i : wins[k]) ++settled.blindWins[i];
         }
-        say(fmt::format("{} levels stay as they are", settled.shapes.size()));
+        settled.chooseRecipe();
+        std::string recipe;
+        for (size_t i : settled.recipe)
+            recipe += fmt::format("{}({:.2f}, {:.2f}) wins {}", recipe.empty() ? "" : ", ", settled.blind[i].x, settled.blind[i].y, settled.blindWins[i]);
+        say(fmt::format("{} levels stay as they are; the blind pulls that win them most: {}", settled.shapes.size(), recipe));
     }
 
     std::vector<GeneratedLevel> results;
@@ -423,61 +489,129 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             results.push_back(skipped);
         }
     }
-    // Levels go in batches, one level a thread, each judged against what was settled before its batch:
-    // every file depends on the table and the seed only, not on which thread was quicker.
-    const unsigned threads = o.threads > 0 ? static_cast<unsigned>(o.threads) : std::max(1u, std::thread::hardware_concurrency());
+    // Every level of a round is made on its own against what was settled before the round, on as many
+    // threads as asked; then, in level order, a level that clashes with one kept before it (a twin, a
+    // formation within 20 levels, a blind pull winning too many) is made again in the next round.
+    // Which thread was quicker never matters: the files depend on the table and the seed only.
     GeneratorOptions single = o;
     single.threads = 1;
+    // How many settled levels the recipe of the moment wins, each level played once per recipe (the
+    // files on disk are the levels kept, or for a level being judged its candidate).
+    std::map<std::pair<std::vector<size_t>, int>, bool> recipeWon;
+    std::shared_ptr<AssetCache> recipeAssets;
+    auto recipeWins = [&](const Settled& s) {
+        std::vector<int> unknown;
+        for (const auto& [level, shape] : s.shapes)
+            if (!recipeWon.count({s.recipe, level})) unknown.push_back(level);
+        if (!unknown.empty()) {
+            MeasureOptions m;
+            m.assetsDir = o.assetsDir;
+            m.assets = recipeAssets;
+            m.threads = 1;
+            std::vector<char> won(unknown.size(), 0);
+            const std::vector<Vec2> pulls = s.recipePulls();
+            parallelFor(unknown.size(), o.threads, [&](size_t k) {
+                const std::string scene = std::to_string(unknown[k]);
+                won[k] = pullsWin(r, m, scene, levelRig(r, m, scene), pulls) ? 1 : 0;
+            });
+            for (size_t k = 0; k < unknown.size(); ++k) recipeWon[{s.recipe, unknown[k]}] = won[k] != 0;
+        }
+        int n = 0;
+        for (const auto& [level, shape] : s.shapes) n += recipeWon[{s.recipe, level}];
+        return n;
+    };
     auto clashes = [&](int level, const Candidate& c) -> std::string {
         for (const auto& [other, shape] : settled.shapes) {
-            if (std::abs(other - level) < kFormationGap && sameFormation(shape, c.shape)) return fmt::format("the formation of level {}", other);
+            if (other == level) continue;
+            if (std::abs(other - level) <= kFormationGap && sameFormation(shape, c.shape)) return fmt::format("the formation of level {}", other);
             if (areTwins(shape, c.shape)) return fmt::format("a twin of level {}", other);
         }
+        Settled with = settled;
         for (size_t i : c.blind)
-            if (settled.blindWins[i] >= kBlindLevelsEach) return "a blind pull that wins enough levels";
+            if (++with.blindWins[i] > kBlindLevelsEach) return "a blind pull that wins enough levels";
+        with.chooseRecipe();
+        with.shapes[level] = c.shape;
+        if (int n = recipeWins(with); n > kRecipeLevels) return fmt::format("the three-pull recipe would win {} levels", n);
         return {};
     };
-    for (size_t first = 0; first < levels.size(); first += threads) {
-        const size_t count = std::min<size_t>(threads, levels.size() - first);
-        std::vector<GeneratedLevel> done(count);
-        std::vector<Candidate> kept(count);
+    std::map<int, GeneratedLevel> done;
+    std::map<int, Candidate> keptOf;
+    std::vector<int> todo = levels;
+    for (int round = 0; !todo.empty() && !o.layoutOnly; ++round) {
+        const bool last = round + 1 >= kClashRounds;
+        std::vector<GeneratedLevel> made(todo.size());
+        std::vector<Candidate> kept(todo.size());
         const Settled before = settled;
-        std::atomic<size_t> next{0};
         std::exception_ptr failure;
         std::mutex failureLock;
-        std::vector<std::thread> pool;
-        for (unsigned w = 0; w < count; ++w)
-            pool.emplace_back([&] {
-                for (size_t i; (i = next++) < count;) {
-                    try {
-                        int level = levels[first + i];
-                        done[i] = LevelWork(r, single, table.targetsFor(level), schedule.mechanismsFor(level), before, say).run(&kept[i]);
-                    } catch (...) {
-                        std::lock_guard lock(failureLock);
-                        if (!failure) failure = std::current_exception();
-                    }
-                }
-            });
-        for (auto& t : pool) t.join();
+        parallelFor(todo.size(), o.threads, [&](size_t i) {
+            try {
+                int level = todo[i];
+                made[i] = LevelWork(r, single, table.targetsFor(level), schedule.mechanismsFor(level), before, say).run(&kept[i]);
+            } catch (...) {
+                std::lock_guard lock(failureLock);
+                if (!failure) failure = std::current_exception();
+            }
+        });
         if (failure) std::rethrow_exception(failure);
-        for (size_t i = 0; i < count; ++i) {
-            int level = levels[first + i];
-            if (done[i].solved) {
-                // Kept all the same (making it again one by one costs the run more than the clash
-                // costs the level list); the report names the clash.
-                if (std::string why = clashes(level, kept[i]); !why.empty()) {
-                    say(fmt::format("level {}: clashes with its batch: {}", level, why));
-                    done[i].relaxed = true;
-                    done[i].why += (done[i].why.empty() ? "" : "; ") + why;
+        std::vector<int> again;
+        // The files as this round left them; what a level played before is known, but not what a
+        // level made in this round plays.
+        recipeAssets = std::make_shared<AssetCache>(r, o.assetsDir);
+        for (auto it = recipeWon.begin(); it != recipeWon.end();)
+            it = std::find(todo.begin(), todo.end(), it->first.second) != todo.end() ? recipeWon.erase(it) : std::next(it);
+        for (size_t i = 0; i < todo.size(); ++i) {
+            const int level = todo[i];
+            if (!made[i].solved) {
+                // Nothing new: a level that had been kept in an earlier round keeps that.
+                if (!done.count(level)) done[level] = made[i];
+                continue;
+            }
+            std::string why = clashes(level, kept[i]);
+            if (!why.empty() && !last) {
+                say(fmt::format("level {}: clashes with a level kept before it ({}); made again", level, why));
+                again.push_back(level);
+                if (!done.count(level) || !done[level].solved) {
+                    done[level] = made[i];
+                    keptOf[level] = kept[i];
                 }
+                continue;
             }
-            if (done[i].solved) {
-                settled.shapes[level] = kept[i].shape;
-                for (size_t k : kept[i].blind) ++settled.blindWins[k];
+            if (!why.empty()) {
+                say(fmt::format("level {}: kept though it clashes: {}", level, why));
+                made[i].relaxed = true;
+                made[i].why += (made[i].why.empty() ? "" : "; ") + why;
             }
-            results.push_back(done[i]);
+            done[level] = made[i];
+            keptOf[level] = kept[i];
+            settled.shapes[level] = kept[i].shape;
+            for (size_t k : kept[i].blind) ++settled.blindWins[k];
+            settled.chooseRecipe();
         }
+        todo = again;
     }
+    // Levels still waiting after the last round (their new layout was not kept either): the first one
+    // kept stands, its clash named.
+    for (auto& [level, g] : done) {
+        if (!g.solved || settled.shapes.count(level)) continue;
+        g.relaxed = true;
+        g.why += (g.why.empty() ? "" : "; ") + std::string("clashes with a level kept before it");
+        settled.shapes[level] = keptOf[level].shape;
+    }
+    // The files of the layouts kept (a later round may have left another one on disk).
+    for (const auto& [level, c] : keptOf) {
+        if (!done[level].solved) continue;
+        writeFile(sceneFile(level), c.scene);
+        writeFile((fs::path(o.assetsDir) / "solutions" / (std::to_string(level) + ".txt")).string(), c.solution);
+    }
+    if (o.layoutOnly) {
+        std::vector<GeneratedLevel> written(levels.size());
+        parallelFor(levels.size(), o.threads, [&](size_t i) {
+            written[i] = LevelWork(r, single, table.targetsFor(levels[i]), schedule.mechanismsFor(levels[i]), settled, say).run(nullptr);
+        });
+        for (const GeneratedLevel& g : written) done[g.level] = g;
+    }
+    for (auto& [level, g] : done) results.push_back(g);
     std::sort(results.begin(), results.end(), [](auto& x, auto& y) { return x.level < y.level; });
     return results;
 }

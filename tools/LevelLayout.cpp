@@ -81,9 +81,9 @@ LevelLayout makeLayout(const LevelTargets& t, const std::vector<std::string>& me
         b.take(Box{out.slingX - 0.3, kGroundTop, out.slingX + 0.3, top});
     }
 
-    // How many groups of pins and how full each is.
-    int wantGroups = d < 0.3 ? 1 : d < 0.7 ? 2 : 3;
-    auto pinsPerGroup = [&] { return std::clamp(2 + static_cast<int>(std::lround(d * 2.5)) + b.dice.between(-1, 1), 2, 5); };
+    // One group of pins, taken by one good shot: its formation, size and guards make the level hard,
+    // not pins scattered over the screen that no single shot reaches.
+    auto pinsPerGroup = [&] { return std::clamp(2 + static_cast<int>(std::lround(d * 3.0)) + b.dice.between(-1, 1), 2, 6); };
 
     std::vector<std::string> owners, guards;
     for (const auto& m : mechanisms) (bringsPins(m) ? owners : guards).push_back(m);
@@ -99,28 +99,16 @@ LevelLayout makeLayout(const LevelTargets& t, const std::vector<std::string>& me
             complete = false;
         }
     }
-    // Formations fill up to the wanted number of groups, in different parts of the screen.
+    // A formation when no machine brought pins, anywhere from the ground to the top of the screen.
     const auto& kinds = formationKinds(d);
-    int band = d < 0.25 ? b.dice.between(0, 1) : b.dice.between(0, 2);
-    // Guards want a group of their own to stand in front of: a room of a machine has no front to spare.
-    const size_t rooms = b.groups.size();
-    auto enough = [&] { return static_cast<int>(b.groups.size()) >= std::max(1, wantGroups) && (guards.empty() || b.groups.size() > rooms); };
-    for (int tries = 0; !enough() && tries < 16; ++tries) {
+    for (int tries = 0; b.groups.empty() && tries < 16; ++tries) {
         std::string kind = kinds[static_cast<size_t>(b.dice.between(0, static_cast<int>(kinds.size()) - 1))];
-        addFormation(b, kind, zoneFor(b, d < 0.25 ? band++ % 2 : band++, guards.empty() ? 0.0 : 1.0), pinsPerGroup());
+        addFormation(b, kind, zoneFor(b, b.dice.between(0, 2), guards.empty() ? 0.0 : 1.0), pinsPerGroup());
     }
     if (b.groups.empty()) addFormation(b, "row", b.field, 3);
     for (const auto& m : guards) {
         bool ok = false;
-        // The group a guard works on: the biggest first, then the others.
-        std::vector<int> order(b.groups.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-        std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-            auto key = [&](int g) { return std::make_pair(static_cast<size_t>(g) >= rooms, b.groups[static_cast<size_t>(g)].pins); };
-            return key(x) > key(y);
-        });
-        for (int g : order)
-            if (!ok) ok = addMechanism(b, m, g, 0);
+        for (int g = 0; g < static_cast<int>(b.groups.size()) && !ok; ++g) ok = addMechanism(b, m, g, 0);
         if (ok) {
             out.mechanisms.push_back(m);
         } else {
@@ -135,7 +123,8 @@ LevelLayout makeLayout(const LevelTargets& t, const std::vector<std::string>& me
     out.objects = std::move(b.objects);
     out.pins = b.pins;
     out.groups = static_cast<int>(b.groups.size());
-    out.balls = std::clamp(out.groups + 1 + (t.easy ? 1 : 0), t.minBalls, t.maxBalls);
+    // An easy level gives the most balls; the others vary, so that stars mean something.
+    out.balls = t.easy ? t.maxBalls : b.dice.between(t.minBalls, t.maxBalls);
     out.complete = complete;
     return out;
 }

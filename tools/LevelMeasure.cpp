@@ -194,18 +194,16 @@ bool isAimingEnd(const LevelRig& rig, Vec2 end) {
     return angle >= kAimFrom - 1e-6 && angle <= kAimTo + 1e-6;
 }
 
-double oneShotShare(const Registry& r, const MeasureOptions& options, const std::string& scene, PullMap* mapOut) {
-    MeasureOptions o = options;
-    o.assets = cacheOf(r, options);
+PullMap pullMapFrame(const LevelRig& rig, double grid) {
     PullMap map;
-    map.rig = levelRig(r, o, scene);
-    map.grid = o.grid;
+    map.rig = rig;
+    map.grid = grid;
     if (map.rig.found) {
         // The box that holds the aiming ends: from the finger area's bottom left corner to just past the
         // ball, up to the shallowest aiming direction.
         const FingerArea area = fingerArea();
         const Vec2 cam = map.rig.camera, from = map.rig.from;
-        const double grid = o.grid, left = area.left + cam.x, bottom = area.bottom + cam.y;
+        const double left = area.left + cam.x, bottom = area.bottom + cam.y;
         const double right = from.x + 0.1;
         const double top = from.y + (from.x - left) * std::tan(-kAimFrom * static_cast<double>(kDeg2Rad)) + grid;
         map.origin = {static_cast<float>(std::ceil(left / grid - 1e-6) * grid),
@@ -213,6 +211,14 @@ double oneShotShare(const Registry& r, const MeasureOptions& options, const std:
         map.cols = std::max(0, static_cast<int>((right - map.origin.x) / grid) + 1);
         map.rows = std::max(0, static_cast<int>((top - map.origin.y) / grid) + 1);
     }
+    map.wins.assign(static_cast<size_t>(map.cols * map.rows), 0);
+    return map;
+}
+
+double oneShotShare(const Registry& r, const MeasureOptions& options, const std::string& scene, PullMap* mapOut) {
+    MeasureOptions o = options;
+    o.assets = cacheOf(r, options);
+    PullMap map = pullMapFrame(levelRig(r, o, scene), o.grid);
     fillPullMap(r, o, scene, map);
     double share = map.share();
     if (mapOut) *mapOut = std::move(map);
@@ -229,6 +235,31 @@ void fillPullMap(const Registry& r, const MeasureOptions& options, const std::st
     for (size_t i = 0; i < map.wins.size(); ++i)
         if (isAimingEnd(map.rig, map.end(static_cast<int>(i) % map.cols, static_cast<int>(i) / map.cols))) cells.push_back(i);
     map.aimed = static_cast<int>(cells.size());
+    parallelFor(cells.size(), o.threads, [&](size_t k) {
+        const size_t i = cells[k];
+        Vec2 end = map.end(static_cast<int>(i) % map.cols, static_cast<int>(i) / map.cols);
+        map.wins[i] = pullsWin(r, o, scene, map.rig, {end - map.rig.from}) ? 1 : 0;
+    });
+}
+
+void fillPullMapNear(const Registry& r, const MeasureOptions& options, const std::string& scene, PullMap& map,
+                     const PullMap& coarse, double radius) {
+    MeasureOptions o = options;
+    o.assets = cacheOf(r, options);
+    map.wins.assign(static_cast<size_t>(map.cols * map.rows), 0);
+    map.aimed = 0;
+    if (!map.rig.found) return;
+    std::vector<Vec2> near;
+    for (int row = 0; row < coarse.rows; ++row)
+        for (int col = 0; col < coarse.cols; ++col)
+            if (coarse.winsAt(col, row)) near.push_back(coarse.end(col, row));
+    std::vector<size_t> cells;
+    for (size_t i = 0; i < map.wins.size(); ++i) {
+        const Vec2 end = map.end(static_cast<int>(i) % map.cols, static_cast<int>(i) / map.cols);
+        if (!isAimingEnd(map.rig, end)) continue;
+        ++map.aimed;
+        if (std::any_of(near.begin(), near.end(), [&](Vec2 p) { return distance(p, end) <= radius; })) cells.push_back(i);
+    }
     parallelFor(cells.size(), o.threads, [&](size_t k) {
         const size_t i = cells[k];
         Vec2 end = map.end(static_cast<int>(i) % map.cols, static_cast<int>(i) / map.cols);

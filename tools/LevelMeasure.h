@@ -95,6 +95,15 @@ bool pullsWin(const Registry& registry, const MeasureOptions& options, const std
 /// an aiming end; the other cells lose and are not counted.
 void fillPullMap(const Registry& registry, const MeasureOptions& options, const std::string& scene, PullMap& map);
 
+/// The cells of a grid over the aiming ends of a level (rig, origin, grid and size set; nothing won yet).
+PullMap pullMapFrame(const LevelRig& rig, double grid);
+
+/// Like fillPullMap, but plays only the cells within `radius` of a winning cell of `coarse` (a map of the
+/// same level on a coarser grid); the others count as losing. Every aiming end is counted in `aimed`.
+/// A quick look for wide winning patches: a narrow one away from the coarse grid's points is missed.
+void fillPullMapNear(const Registry& registry, const MeasureOptions& options, const std::string& scene, PullMap& map,
+                     const PullMap& coarse, double radius);
+
 /// How far each winning cell of a map is from the nearest losing one (or the map's edge), world units;
 /// 0 for a losing cell.
 std::vector<double> clearances(const PullMap& map);

@@ -19,18 +19,11 @@ const std::vector<std::string> kTeachingOrder = {"bomb",   "bubble", "cannon", "
 constexpr int kCombinationRest = 6;
 
 bool allowedTogether(const std::vector<std::string>& combo) {
-    int fixed = 0, owners = 0;
-    bool narrow = false;
-    for (const auto& m : combo) {
-        fixed += MechanismSchedule::hasFixedRoom(m);
-        owners += bringsPins(m) && m != "hanging";
-        // The flipper's chimney takes the middle of the screen from the ground to the top.
-        narrow = narrow || m == "flipper";
-    }
-    if (narrow && owners > 1) return false;
-    // A guard needs pins to guard: with only guards, formations bring them, which is fine; but two
-    // rooms at fixed places would overlap.
-    return fixed <= 1;
+    // A level is won in one good shot, so its pins stand in one place: one machine that brings pins at
+    // most, the others guarding or bending the way to them.
+    int owners = 0;
+    for (const auto& m : combo) owners += bringsPins(m);
+    return owners <= 1;
 }
 
 } // namespace

@@ -31,18 +31,18 @@ int uniqueId(LevelBuilder& b) { return static_cast<int>(b.objects.size()); }
 // ---- mechanisms that bring their own pins ----
 
 bool hanging(LevelBuilder& b, int pins) {
+    // Holders side by side (or stepping up), so that one flight can take every pin.
     int count = std::clamp(pins, 1, 3);
-    int placed = 0;
-    Box all{1e9, 1e9, -1e9, -1e9};
+    double step = b.dice.uniform(0.8, 0.95), rise = b.dice.chance(0.5) ? b.dice.uniform(-0.35, 0.35) : 0.0;
+    double w = step * count, h = 1.0 + std::abs(rise) * (count - 1);
+    auto spot = b.findSpot({b.field.x0 + 0.3, 0.2, b.field.x1 - 0.4, 2.4}, w, h, 40, 0.15);
+    if (!spot) return false;
     for (int i = 0; i < count; ++i) {
-        auto spot = b.findSpot({b.field.x0 + 0.3, 0.2, b.field.x1 - 0.4, 2.4}, 0.8, 1.0, 30, 0.15);
-        if (!spot) break;
-        b.add(holder(b, spot->cx(), spot->y1 - 0.12));
-        all = {std::min(all.x0, spot->x0), std::min(all.y0, spot->y0), std::max(all.x1, spot->x1), std::max(all.y1, spot->y1)};
-        ++placed;
+        double top = (rise >= 0 ? spot->y1 - rise * (count - 1 - i) : spot->y1 + rise * i) - 0.12;
+        b.add(holder(b, spot->x0 + step * (i + 0.5), top));
     }
-    if (!placed) return false;
-    b.addGroup(all, placed, "hanging");
+    b.take(*spot);
+    b.addGroup(*spot, count, "hanging");
     return true;
 }
 

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     levels->add_option("--to", o.to, "last level")->check(CLI::Range(1, 306));
     levels->add_option("--only", o.only, "only these levels of --from … --to (the others stay as they are)");
     levels->add_option("--targets", o.targetsPath, "the level target table (default: tools/level-targets.json)");
-    levels->add_option("--attempts", o.attempts, "layouts to try per level")->check(CLI::Range(1, 50));
+    levels->add_option("--attempts", o.attempts, "layouts to try per level")->check(CLI::Range(1, 400));
     levels->add_option("--shots", o.maxShots, "most shots a solution may use")->check(CLI::Range(1, 10));
     levels->add_option("--threads", o.threads, "levels worked on at once (default: one per core)");
     levels->add_flag("--layout-only", o.layoutOnly, "write the layouts without measuring or solving them");

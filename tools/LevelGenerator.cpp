@@ -198,7 +198,13 @@ public:
                 int tries = 0;
                 do layout = makeLayout(t_, mechanisms, drawn++, {d});
                 while (!layout.complete && ++tries < 4 * o_.attempts);
-                if (!layout.complete) break;
+                if (!layout.complete) {
+                    // No room for them all: the last mechanism scheduled makes way (counted).
+                    if (mechanisms.size() < 2) break;
+                    dropped.push_back(mechanisms.back());
+                    mechanisms.pop_back();
+                    continue;
+                }
                 Candidate c;
                 c.scene = sceneJson(layout);
                 c.kind = layout.kind();
@@ -319,7 +325,9 @@ private:
         if (c.clearance >= kLeastClearance && !rescue_) measured_.push_back(c);
         // Only a share in the range's band is worth the rest of the checks (the last resorts keep one).
         if (band != Verdict::keep && !t_.rangeBand.contains(c.p1) && !rescue_)
-            return note(c, fmt::format("P1 {:.2f}% too {}", c.p1 * 100, band == Verdict::tooEasy ? "easy" : "hard"), band);
+            return note(c, fmt::format("P1 {:.2f}% too {} (widest win {:.0f} px across)", c.p1 * 100, band == Verdict::tooEasy ? "easy" : "hard",
+                                       2 * c.clearance * 192),
+                        band);
         const Verdict otherwise = band == Verdict::keep ? Verdict::unfit : band;
         if (c.clearance < kLeastClearance)
             return note(c, fmt::format("P1 {:.2f}%, the widest win is {:.0f} px across", c.p1 * 100, 2 * c.clearance * 192), otherwise);
@@ -536,7 +544,8 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     };
     std::map<int, GeneratedLevel> done;
     std::map<int, Candidate> keptOf;
-    std::vector<int> todo = levels;
+    // The hardest levels take longest: they go first, so that no thread waits long at the end.
+    std::vector<int> todo(levels.rbegin(), levels.rend());
     for (int round = 0; !todo.empty() && !o.layoutOnly; ++round) {
         const bool last = round + 1 >= kClashRounds;
         std::vector<GeneratedLevel> made(todo.size());
@@ -554,13 +563,17 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             }
         });
         if (failure) std::rethrow_exception(failure);
+        // In level order from here on.
+        std::vector<size_t> order(todo.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return todo[a] < todo[b]; });
         std::vector<int> again;
         // The files as this round left them; what a level played before is known, but not what a
         // level made in this round plays.
         recipeAssets = std::make_shared<AssetCache>(r, o.assetsDir);
         for (auto it = recipeWon.begin(); it != recipeWon.end();)
             it = std::find(todo.begin(), todo.end(), it->first.second) != todo.end() ? recipeWon.erase(it) : std::next(it);
-        for (size_t i = 0; i < todo.size(); ++i) {
+        for (size_t i : order) {
             const int level = todo[i];
             if (!made[i].solved) {
                 // Nothing new: a level that had been kept in an earlier round keeps that.
@@ -588,7 +601,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             for (size_t k : kept[i].blind) ++settled.blindWins[k];
             settled.chooseRecipe();
         }
-        todo = again;
+        todo.assign(again.rbegin(), again.rend());
     }
     // Levels still waiting after the last round (their new layout was not kept either): the first one
     // kept stands, its clash named.

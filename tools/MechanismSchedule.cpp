@@ -4,6 +4,7 @@
 #include <map>
 #include <random>
 
+#include "tools/LevelShape.h"
 #include "tools/Mechanisms.h"
 
 namespace pf {
@@ -15,15 +16,31 @@ const std::vector<std::string> kTeachingOrder = {"bomb",   "bubble", "cannon", "
                                                  "gate",   "hanging", "flipper", "bouncer",    "fan",    "dropPlatform",
                                                  "lift",   "door",   "spinner", "swayingShelf", "rope"};
 
+// The platform that drops always carries its two pins the same way.
+bool hasFixedShape(const std::string& m) { return m == "dropPlatform"; }
+
 // Levels before a combination comes again.
 constexpr int kCombinationRest = 6;
 
 bool allowedTogether(const std::vector<std::string>& combo) {
     // A level is won in one good shot, so its pins stand in one place: one machine that brings pins at
     // most, the others guarding or bending the way to them.
-    int owners = 0;
-    for (const auto& m : combo) owners += bringsPins(m);
-    return owners <= 1;
+    auto has = [&](const char* m) { return std::find(combo.begin(), combo.end(), m) != combo.end(); };
+    int owners = 0, fronts = 0;
+    bool room = false, otherGuard = false;
+    for (const auto& m : combo) {
+        owners += bringsPins(m);
+        room = room || wantsLowSlingshot(m);
+        // Gates, doors, spinners and lasers stand in front of the pins; two of them want the same place.
+        fronts += m == "gate" || m == "door" || m == "spinner" || m == "laser";
+        otherGuard = otherGuard || (!bringsPins(m) && m != "bomb" && m != "magnet");
+    }
+    if (owners > 1 || fronts > 1) return false;
+    // A machine's room has walls of its own: only bombs or a magnet find a place round it, and
+    // nothing round the flipper's narrow chimney.
+    if (room && (otherGuard || (has("flipper") && combo.size() > 1))) return false;
+    // A spinner turns where a machine's pins would hang or swing.
+    return !(has("spinner") && owners > 0);
 }
 
 } // namespace
@@ -49,7 +66,7 @@ MechanismSchedule::MechanismSchedule(const LevelTargetTable& table, const std::f
         }
     std::shuffle(pairs.begin(), pairs.end(), dice);
     std::shuffle(triples.begin(), triples.end(), dice);
-    std::map<std::string, int> uses;
+    std::map<std::string, int> uses, lastUse;
     std::map<std::vector<std::string>, int> lastSeen;
 
     for (int level = 1; level <= table.lastLevel(); ++level) {
@@ -57,6 +74,8 @@ MechanismSchedule::MechanismSchedule(const LevelTargetTable& table, const std::f
         if (!t.generated || t.mechanisms.empty() || !generated(level)) continue;
         auto allowed = [&](const std::vector<std::string>& c) {
             return std::all_of(c.begin(), c.end(), [&](const std::string& m) {
+                // A machine whose pins always stand the same way would repeat its formation.
+                if (hasFixedShape(m) && lastUse.count(m) && level - lastUse[m] <= kFormationGap) return false;
                 return std::find(t.mechanisms.begin(), t.mechanisms.end(), m) != t.mechanisms.end();
             });
         };
@@ -98,7 +117,10 @@ MechanismSchedule::MechanismSchedule(const LevelTargetTable& table, const std::f
             }
             ++single;
         }
-        for (const auto& m : chosen) ++uses[m];
+        for (const auto& m : chosen) {
+            ++uses[m];
+            lastUse[m] = level;
+        }
         if (chosen.size() >= 2) lastSeen[chosen] = level;
         std::sort(chosen.begin(), chosen.end());
         byLevel_[static_cast<size_t>(level)] = chosen;

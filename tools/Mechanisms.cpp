@@ -180,11 +180,18 @@ bool swayingShelf(LevelBuilder& b, int pins) {
     bool upDown = b.dice.chance(0.6);
     double d = b.dice.uniform(0.2, 0.45);
     int n = std::clamp(pins, 2, 3);
-    auto spot = b.findSpot({b.field.x0 + 0.7, -2.0, b.field.x1 - 0.7, 2.4}, 1.3 + (upDown ? 0 : 2 * d), 0.8 + (upDown ? 2 * d : 0));
+    // Spacing and a tin on top vary, so that two shelves seldom carry the same shape.
+    double gap = b.dice.uniform(0.3, 0.42);
+    int topped = b.dice.chance(0.5) ? b.dice.between(0, n - 1) : -1;
+    auto spot = b.findSpot({b.field.x0 + 0.7, -2.0, b.field.x1 - 0.7, 2.4}, 1.3 + (upDown ? 0 : 2 * d), 0.8 + (topped >= 0 ? 0.5 : 0) + (upDown ? 2 * d : 0));
     if (!spot) return false;
     Json kids = Json::array();
     for (int i = 0; i < n; ++i)
-        kids.push_back({{"template", "pin"}, {"name", "Pin"}, {"position", {round3((i - (n - 1) / 2.0) * 0.4), 0.333}}, {"set", {{"Pins.movingPlatform", true}}}});
+        kids.push_back({{"template", "pin"}, {"name", "Pin"}, {"position", {round3((i - (n - 1) / 2.0) * gap), 0.333}}, {"set", {{"Pins.movingPlatform", true}}}});
+    if (topped >= 0) {
+        kids.push_back({{"template", "pin"}, {"name", "Pin"}, {"position", {round3((topped - (n - 1) / 2.0) * gap), 0.836}}, {"set", {{"Pins.movingPlatform", true}}}});
+        ++n;
+    }
     b.pins += n;
     Json o = {{"name", "Swaying Shelf"},
               {"position", {round3(spot->cx()), round3(spot->cy() - 0.25)}},
@@ -204,6 +211,8 @@ bool swayingShelf(LevelBuilder& b, int pins) {
 bool rope(LevelBuilder& b, int pins) {
     double len = b.dice.uniform(1.3, 1.9);
     int n = std::clamp(pins, 2, 3);
+    double gap = b.dice.uniform(0.3, 0.42);
+    int topped = b.dice.chance(0.5) ? b.dice.between(0, n - 1) : -1;
     auto spot = b.findSpot({b.field.x0 + 0.7, -1.6, b.field.x1 - 0.7, 3.0 - len}, 1.4, 0.7 + len);
     if (!spot) return false;
     double x = spot->cx(), y = spot->y0 + 0.1;
@@ -211,7 +220,11 @@ bool rope(LevelBuilder& b, int pins) {
     p["name"] = "Plank";
     p["set"] = {{"DistanceJoint2D.connectedAnchor", {round3(x), round3(y + len)}}};
     b.add(std::move(p));
-    for (int i = 0; i < n; ++i) b.add(b.pin(x + (i - (n - 1) / 2.0) * 0.35, y + 0.333));
+    for (int i = 0; i < n; ++i) b.add(b.pin(x + (i - (n - 1) / 2.0) * gap, y + 0.333));
+    if (topped >= 0) {
+        b.add(b.pin(x + (topped - (n - 1) / 2.0) * gap, y + 0.836));
+        ++n;
+    }
     b.addGroup(*spot, n, "plank on ropes");
     // A crate on a rope swings beside it when there is room.
     if (b.dice.chance(0.5)) {

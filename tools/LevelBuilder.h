@@ -51,6 +51,9 @@ public:
 
     Dice dice;
     double slingX, slingY;
+    /// How hard the level is meant to be (0 … 1): machines whose pins stand where they must set their
+    /// way in by it.
+    double difficulty = 0.5;
     /// Where targets may go: right of the slingshot, above the ground, below the HUD.
     Box field;
 

@@ -25,6 +25,7 @@
 #include "tools/LevelSolver.h"
 #include "tools/LevelTargets.h"
 #include "tools/MechanismSchedule.h"
+#include "tools/Mechanisms.h"
 #include "core/FingerArea.h"
 #include "tools/LevelMeasure.h"
 #include "tools/LevelShape.h"
@@ -68,6 +69,8 @@ constexpr uint64_t kReportSeed = 1;
 constexpr int kBlindPullsPerLevel = 2;
 // How near a quick win (world units) the fine grid is played.
 constexpr double kNearQuickWin = 0.22;
+// Layouts in a row too hard at the least difficulty before a guard makes way.
+constexpr int kHardAtLeast = 10;
 // Layouts judged again, at most, when none met every check.
 constexpr size_t kRescues = 4;
 // The least clearance (world units) of the widest one-shot win worth solving: nearer a losing pull than
@@ -191,6 +194,7 @@ public:
         int drawn = 0;
         for (int round = 0; !kept && round < 1; ++round) {
             double d = initialDifficulty(t_.p1), step = 0.12;
+            int hardAtLeast = 0; // layouts in a row too hard at the least difficulty
             int measured = 0;
             const int drawLimit = drawn + 12 * o_.attempts;
             while (!kept && measured < o_.attempts && drawn < drawLimit) {
@@ -222,8 +226,21 @@ public:
                     // Layouts of one difficulty vary a lot: steps that shrink, so that the run hovers
                     // where easy and hard ones meet.
                     bool easy = v == Verdict::tooEasy || v == Verdict::quickEasy;
+                    hardAtLeast = !easy && d <= 0 ? hardAtLeast + 1 : 0;
                     d = std::clamp(d + (easy ? step : -step), 0.0, 1.0);
                     step = std::max(0.04, step * 0.85);
+                    // Still too hard at the least difficulty: a guard makes way (counted), the
+                    // machine or formation with the pins stays.
+                    if (hardAtLeast >= kHardAtLeast) {
+                        auto guard = std::find_if(mechanisms.rbegin(), mechanisms.rend(), [](const std::string& m) { return !bringsPins(m); });
+                        if (mechanisms.size() >= 2 && guard != mechanisms.rend()) {
+                            dropped.push_back(*guard);
+                            mechanisms.erase(std::next(guard).base());
+                            hardAtLeast = 0;
+                            d = initialDifficulty(t_.p1);
+                            step = 0.12;
+                        }
+                    }
                     if (v == Verdict::tooEasy || v == Verdict::tooHard)
                         if (!c.solution.empty() && t_.rangeBand.contains(c.p1)) near.push_back(c);
                 }

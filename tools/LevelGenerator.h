@@ -16,7 +16,7 @@ struct GeneratorOptions {
     std::vector<int> only;
     /// Layouts measured per level (and again for each mechanism dropped) before the best one found is
     /// relaxed into its range's band.
-    int attempts = 30;
+    int attempts = 50;
     int maxShots = 3;
     int threads = 0; ///< threads measuring a level; 0: one per core
     /// Writes the first layout of each level without measuring or solving it (a level set to look at

@@ -76,6 +76,7 @@ LevelLayout makeLayout(const LevelTargets& t, const std::vector<std::string>& me
     out.pedestal = out.slingY - kBaseBelowBall > kGroundTop + 0.3;
 
     LevelBuilder b(place.between(0, 1 << 30), out.slingX, out.slingY);
+    b.difficulty = d;
     if (out.pedestal) {
         double top = out.slingY - kBaseBelowBall;
         b.take(Box{out.slingX - 0.3, kGroundTop, out.slingX + 0.3, top});

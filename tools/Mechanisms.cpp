@@ -60,7 +60,8 @@ bool cannon(LevelBuilder& b, int pins) {
     c["name"] = "Cannon";
     c["set"] = {{"Cannon.interval", round3(b.dice.uniform(0.9, 1.3))}, {"Cannon.power", b.dice.between(38, 44) * 10}};
     b.add(std::move(c));
-    Json s = b.place("switch", b.dice.uniform(1.0, 2.3), roofY + 0.18);
+    // The switch on the roof: at its near end for an easy level.
+    Json s = b.place("switch", 1.0 + 1.3 * b.difficulty * b.dice.uniform(0.3, 1.0), roofY + 0.18);
     s["name"] = "Switch";
     s["set"] = {{"ButtonLvl4.target", fmt::format("cannon{}", id)}, {"ButtonLvl4.cannonStart", true}};
     b.add(std::move(s));
@@ -80,7 +81,8 @@ bool teleport(LevelBuilder& b, int pins) {
     double dy = b.dice.uniform(-0.4, 1.2), floorY = -0.2 + dy, roofY = floorY + 1.8;
     Box room{0.55, floorY - 0.1, 2.9, roofY + 0.1};
     if (!roomFor(b, room)) return false;
-    double ax = b.dice.uniform(-0.1, 0.6), ay = b.dice.uniform(-2.8, -1.9);
+    // The way in: near the slingshot and low for an easy level, farther off for a hard one.
+    double ax = b.dice.uniform(-0.1, 0.6) + 1.6 * b.difficulty * b.dice.uniform(0.5, 1.0), ay = b.dice.uniform(-3.0, -1.9);
     Box entry = Box::around(ax, ay, 0.8, 0.5);
     if (!b.free(entry, 0.1)) return false;
     b.take(entry);
@@ -170,8 +172,9 @@ bool lift(LevelBuilder& b, int) {
     l["set"] = {{"MovingSpeed.force", 2600}, {"MovingSpeed.movPos", {0, round3(b.dice.uniform(1.5, 1.8))}}, {"MovingSpeed.upSpeed", 1}, {"MovingSpeed.downSpeed", 6}};
     b.add(std::move(l));
     int n = b.dice.between(1, 3);
-    double y = b.dice.uniform(0.4, 0.8);
-    for (int i = 0; i < n; ++i, y += b.dice.uniform(0.85, 1.05)) b.add(holder(b, x + b.dice.uniform(-0.15, 0.15), std::min(y, 2.9)));
+    // Higher up for a harder level: the lift's ride ends below them.
+    double y = b.dice.uniform(0.4, 0.8) + 0.8 * b.difficulty;
+    for (int i = 0; i < n; ++i, y += b.dice.uniform(0.8, 1.05)) b.add(holder(b, x + b.dice.uniform(-0.3, 0.3), std::min(y, 2.9)));
     b.addGroup(room, n, "lift shaft");
     return true;
 }
@@ -241,10 +244,11 @@ bool rope(LevelBuilder& b, int pins) {
 
 bool bubble(LevelBuilder& b, int pins) {
     // A ceiling with one gap and a bubble in it: the bubble carries the ball up to the pins above.
-    double bx = b.dice.uniform(-0.4, 0.2), cy = b.dice.uniform(-0.9, -0.3);
+    // An easy level opens a wider gap.
+    double bx = b.dice.uniform(-0.4, 0.2), cy = b.dice.uniform(-1.3, 0.5), half = 0.45 + 0.35 * (1 - b.difficulty) * b.dice.uniform(0.5, 1.0);
     Box room{bx - 0.5, cy - 0.5, 2.7, cy + 2.4};
     if (!roomFor(b, room, Box{-2.9, cy - 0.1, 2.9, cy + 0.1})) return false;
-    double leftEnd = bx - 0.45, rightStart = bx + 0.45;
+    double leftEnd = bx - half, rightStart = bx + half;
     b.add(b.shelf((leftEnd - 3.75) / 2, cy, leftEnd + 3.75, "Ceiling"));
     b.add(b.shelf((rightStart + 3.75) / 2, cy, 3.75 - rightStart, "Ceiling"));
     Json bub = b.place("bubble", bx, cy);

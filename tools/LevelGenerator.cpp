@@ -20,6 +20,10 @@
 #include "engine/AssetCache.h"
 #include "engine/Game.h"
 #include "engine/InputScript.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/RectTransform.h"
+#include "core/GameManagerNew.h"
+#include "core/Vocabulary.h"
 #include "tools/HumanPlay.h"
 #include "tools/LevelLayout.h"
 #include "tools/LevelSolver.h"
@@ -49,6 +53,22 @@ void writeFile(const fs::path& path, const std::string& text) {
         if (!f) throw std::runtime_error("cannot write " + part.string());
     }
     fs::rename(part, path);
+}
+
+/// A generated scene as it was, with the camera colour and background picture of `world` (nothing that
+/// moves or collides changes).
+std::string inWorld(const std::string& scene, const LevelWorld& world) {
+    auto j = nlohmann::ordered_json::parse(scene, nullptr, false);
+    if (j.is_discarded() || !j.contains("objects")) return scene;
+    for (auto& o : j["objects"]) {
+        if (o.value("name", "") == "Main Camera" && o.contains("components") && !o["components"].empty())
+            o["components"][0]["background"] = world.camera;
+        if (o.value("template", "") == "level_base")
+            o["set"] = {{"Background/SpriteRenderer.picture", world.background}, {"Background/Background.byPosition", false}};
+    }
+    std::string text = fmt::format("{{\n  \"name\": {},\n  \"objects\": [\n", j["name"].dump());
+    for (size_t i = 0; i < j["objects"].size(); ++i) text += "    " + j["objects"][i].dump() + (i + 1 < j["objects"].size() ? ",\n" : "\n");
+    return text + "  ]\n}\n";
 }
 
 std::unique_ptr<Game> levelGame(const Registry& r, const std::string& assetsDir, const std::string& scene) {
@@ -280,8 +300,8 @@ public:
             result.why += fmt::format("{}without {}", result.why.empty() ? "" : "; ", fmt::join(dropped, ", "));
         }
         if (!kept) {
-            // The level stays as it was: better an old level that plays than none.
-            if (original_) writeFile(scenePath_, *original_);
+            // The level stays as it was, in its world's colours: better an old level that plays than none.
+            if (original_) writeFile(scenePath_, inWorld(*original_, t_.world));
             if (originalSolution_) writeFile(solutionPath_, *originalSolution_);
             else fs::remove(solutionPath_);
             result.why = original_ ? "no layout met the targets; the level stays as it was" : "no layout met the targets";
@@ -419,6 +439,61 @@ private:
     std::optional<std::string> original_, originalSolution_;
 };
 
+/// What a level shows frame by frame: the tins and balls left and where every body is.
+std::string snapshot(Game& g) {
+    std::ostringstream s;
+    s.precision(9);
+    if (auto* gm = g.findComponentWithTag<GameManagerNew>(vocab::kGameManager)) s << "pins " << gm->noOfPins << " balls " << gm->noOfBalls;
+    g.forEachObject(
+        [&](GameObject& o) {
+            if (auto* rb = o.getComponent<Rigidbody2D>(); rb && o.activeInHierarchy())
+                s << " | " << o.name() << " " << o.position().x << " " << o.position().y;
+        },
+        false);
+    return s.str();
+}
+
+std::vector<std::string> trace(Game& g, const InputScript& script, double seconds) {
+    InputScriptPlayer player(script);
+    std::vector<std::string> frames;
+    const size_t logStart = g.log().lines().size();
+    for (long i = 0; i < static_cast<long>(seconds * 60 + 0.5); ++i) {
+        player.apply(g, static_cast<double>(i) / 60.0);
+        g.frame(1 / 60.0f);
+        frames.push_back(snapshot(g));
+        const auto lines = g.log().lines();
+        if (std::find(lines.begin() + static_cast<long>(std::min(logStart, lines.size())), lines.end(), "YouWin!") != lines.end()) break;
+    }
+    return frames;
+}
+
+/// Whether a solution plays out frame for frame the same after the HUD's restart, pressed while the
+/// first ball flies, as from a fresh start: a player who restarts gets the same level.
+bool restartPlaysTheSame(const Registry& r, const std::string& assetsDir, const std::string& scene, const std::string& script) {
+    const InputScript s = InputScript::parse(script, scene + ".txt");
+    auto fresh = levelGame(r, assetsDir, scene);
+    const auto a = trace(*fresh, s, 40);
+    auto reused = levelGame(r, assetsDir, scene);
+    double released = 0;
+    for (const InputEvent& e : s.events())
+        if (e.kind == InputEvent::Kind::Release) {
+            released = e.time;
+            break;
+        }
+    trace(*reused, s, released + 0.8);
+    GameObject* button = reused->find("Restart Button");
+    if (!button) return false;
+    const Vec2 at = button->getComponent<RectTransform>()->screenRect().center();
+    reused->input().beginFrame();
+    reused->input().pointerDown(at);
+    reused->frame(1 / 60.0f);
+    reused->input().beginFrame();
+    reused->input().pointerUp(at);
+    reused->frame(1 / 60.0f);
+    if (reused->sceneTime() != 0.0) return false;
+    return trace(*reused, s, 40) == a;
+}
+
 } // namespace
 
 bool mayOverwrite(const std::string& scenePath) {
@@ -444,6 +519,10 @@ bool levelChecksOut(const Registry& r, const std::string& assetsDir, const std::
     auto g = levelGame(r, assetsDir, scene);
     if (playLevel(*g, InputScript{}, kIdleSeconds).won) {
         why = "the level is won by doing nothing";
+        return false;
+    }
+    if (!restartPlaysTheSame(r, assetsDir, scene, script)) {
+        why = "the solution plays differently after the HUD's restart";
         return false;
     }
     return true;

@@ -51,7 +51,8 @@ bool mayOverwrite(const std::string& scenePath);
 /// touched.
 std::vector<GeneratedLevel> generateLevels(const Registry& registry, const GeneratorOptions& options);
 
-/// Whether a level, as its scene file stands now, is won by `script` (and not by doing nothing).
+/// Whether a level, as its scene file stands now, is won by `script` (and not by doing nothing), and
+/// `script` plays out the same after the HUD's restart as from a fresh start.
 bool levelChecksOut(const Registry& registry, const std::string& assetsDir, const std::string& scene,
                     const std::string& script, std::string& why);
 

@@ -49,7 +49,7 @@ bool hanging(LevelBuilder& b, int pins) {
 bool cannon(LevelBuilder& b, int pins) {
     // A room the ball cannot enter: its cannon, started by the switch on the roof, clears it.
     double dy = b.dice.uniform(0.0, 1.8), floorY = -3.3 + dy, roofY = floorY + 2.1;
-    Box room{0.35, floorY - 0.1, 2.8, roofY + 0.35};
+    Box room{0.1, floorY - 0.1, 2.8, roofY + 0.35};
     if (!roomFor(b, room)) return false;
     b.add(b.shelf(2.1, roofY, 3.4, "Roof"));
     b.add(b.wall(0.5, floorY + 0.85, 1.7, "Room Wall"));
@@ -60,8 +60,12 @@ bool cannon(LevelBuilder& b, int pins) {
     c["name"] = "Cannon";
     c["set"] = {{"Cannon.interval", round3(b.dice.uniform(0.9, 1.3))}, {"Cannon.power", b.dice.between(38, 44) * 10}};
     b.add(std::move(c));
-    // The switch on the roof: at its near end for an easy level.
-    Json s = b.place("switch", 1.0 + 1.3 * b.difficulty * b.dice.uniform(0.3, 1.0), roofY + 0.18);
+    // The switch on the roof, farther along it for a harder level; an easy level may have it on the
+    // room's wall, facing the slingshot.
+    const bool onWall = b.dice.uniform(0, 1) > 0.35 + b.difficulty;
+    Json s = onWall ? b.place("switch", 0.29, floorY + b.dice.uniform(0.6, 1.3))
+                    : b.place("switch", 1.0 + 1.3 * b.difficulty * b.dice.uniform(0.3, 1.0), roofY + 0.18);
+    if (onWall) s["rotation"] = 90;
     s["name"] = "Switch";
     s["set"] = {{"ButtonLvl4.target", fmt::format("cannon{}", id)}, {"ButtonLvl4.cannonStart", true}};
     b.add(std::move(s));
@@ -83,6 +87,11 @@ bool teleport(LevelBuilder& b, int pins) {
     if (!roomFor(b, room)) return false;
     // The way in: near the slingshot and low for an easy level, farther off for a hard one.
     double ax = b.dice.uniform(-0.1, 0.6) + 1.6 * b.difficulty * b.dice.uniform(0.5, 1.0), ay = b.dice.uniform(-3.0, -1.9);
+    if (b.dice.uniform(0, 1) < b.difficulty - 0.4) {
+        // A hard level hangs the way in up in the air, left of the box.
+        ax = b.dice.uniform(-0.05, 0.07);
+        ay = b.dice.uniform(-1.0, 2.6);
+    }
     Box entry = Box::around(ax, ay, 0.8, 0.5);
     if (!b.free(entry, 0.1)) return false;
     b.take(entry);
@@ -216,7 +225,8 @@ bool rope(LevelBuilder& b, int pins) {
     int n = std::clamp(pins, 2, 3);
     double gap = b.dice.uniform(0.3, 0.42);
     int topped = b.dice.chance(0.5) ? b.dice.between(0, n - 1) : -1;
-    auto spot = b.findSpot({b.field.x0 + 0.7, -1.6, b.field.x1 - 0.7, 3.0 - len}, 1.4, 0.7 + len);
+    // Higher and farther off for a harder level.
+    auto spot = b.findSpot({b.field.x0 + 0.7 + 0.8 * b.difficulty, -1.6 + 1.4 * b.difficulty, b.field.x1 - 0.7, 3.0 - len}, 1.4, 0.7 + len);
     if (!spot) return false;
     double x = spot->cx(), y = spot->y0 + 0.1;
     Json p = b.place("rope_plank", x, y);

@@ -16,6 +16,7 @@
 #include "tools/LevelSolver.h"
 #include "tools/LevelTargets.h"
 #include "tools/MechanismSchedule.h"
+#include "tools/Mechanisms.h"
 
 namespace pf::test {
 namespace {
@@ -131,9 +132,13 @@ TEST(LevelGenerator, CombinationsFirstComeInAnEasyLevelAndEveryMechanismReturns)
         if (m.size() >= 2 && s.firstLevelOf(m) == level) {
             EXPECT_TRUE(table().targetsFor(level).easy) << "level " << level;
         }
-        int fixed = 0;
-        for (const auto& name : m) fixed += MechanismSchedule::hasFixedRoom(name);
+        int fixed = 0, withPins = 0;
+        for (const auto& name : m) {
+            fixed += MechanismSchedule::hasFixedRoom(name);
+            withPins += bringsPins(name);
+        }
         EXPECT_LE(fixed, 1) << "level " << level;
+        EXPECT_LE(withPins, 1) << "level " << level << ": one shot cannot take the pins of two machines";
     }
     for (const auto& name : LevelTargetTable::knownMechanisms()) EXPECT_GE(uses[name], 8) << name;
     EXPECT_GE(combined * 10, from60 * 3) << combined << " of " << from60 << " levels from 60 combine mechanisms";

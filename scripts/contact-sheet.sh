@@ -16,5 +16,6 @@ done
 wait
 set --
 for n in $(seq 10 10 250); do set -- "$@" -label "$n" "$dir/$n.png"; done
-montage "$@" -tile 9x3 -geometry 180x320+3+3 -pointsize 16 -background '#20242a' -fill white "$out"
+montage "$@" -tile 9x3 -geometry 180x320+3+3 -pointsize 16 -background '#20242a' -fill white \
+    -depth 8 -colors 256 "PNG8:$out"  # a palette keeps the picture in the repo small
 echo "wrote $out"

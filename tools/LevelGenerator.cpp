@@ -20,10 +20,6 @@
 #include "engine/AssetCache.h"
 #include "engine/Game.h"
 #include "engine/InputScript.h"
-#include "engine/physics/Rigidbody2D.h"
-#include "engine/ui/RectTransform.h"
-#include "core/GameManagerNew.h"
-#include "core/Vocabulary.h"
 #include "tools/HumanPlay.h"
 #include "tools/LevelLayout.h"
 #include "tools/LevelSolver.h"
@@ -33,6 +29,7 @@
 #include "core/FingerArea.h"
 #include "tools/LevelMeasure.h"
 #include "tools/LevelShape.h"
+#include "tools/RestartCheck.h"
 
 namespace pf {
 
@@ -439,61 +436,6 @@ private:
     std::optional<std::string> original_, originalSolution_;
 };
 
-/// What a level shows frame by frame: the tins and balls left and where every body is.
-std::string snapshot(Game& g) {
-    std::ostringstream s;
-    s.precision(9);
-    if (auto* gm = g.findComponentWithTag<GameManagerNew>(vocab::kGameManager)) s << "pins " << gm->noOfPins << " balls " << gm->noOfBalls;
-    g.forEachObject(
-        [&](GameObject& o) {
-            if (auto* rb = o.getComponent<Rigidbody2D>(); rb && o.activeInHierarchy())
-                s << " | " << o.name() << " " << o.position().x << " " << o.position().y;
-        },
-        false);
-    return s.str();
-}
-
-std::vector<std::string> trace(Game& g, const InputScript& script, double seconds) {
-    InputScriptPlayer player(script);
-    std::vector<std::string> frames;
-    const size_t logStart = g.log().lines().size();
-    for (long i = 0; i < static_cast<long>(seconds * 60 + 0.5); ++i) {
-        player.apply(g, static_cast<double>(i) / 60.0);
-        g.frame(1 / 60.0f);
-        frames.push_back(snapshot(g));
-        const auto lines = g.log().lines();
-        if (std::find(lines.begin() + static_cast<long>(std::min(logStart, lines.size())), lines.end(), "YouWin!") != lines.end()) break;
-    }
-    return frames;
-}
-
-/// Whether a solution plays out frame for frame the same after the HUD's restart, pressed while the
-/// first ball flies, as from a fresh start: a player who restarts gets the same level.
-bool restartPlaysTheSame(const Registry& r, const std::string& assetsDir, const std::string& scene, const std::string& script) {
-    const InputScript s = InputScript::parse(script, scene + ".txt");
-    auto fresh = levelGame(r, assetsDir, scene);
-    const auto a = trace(*fresh, s, 40);
-    auto reused = levelGame(r, assetsDir, scene);
-    double released = 0;
-    for (const InputEvent& e : s.events())
-        if (e.kind == InputEvent::Kind::Release) {
-            released = e.time;
-            break;
-        }
-    trace(*reused, s, released + 0.8);
-    GameObject* button = reused->find("Restart Button");
-    if (!button) return false;
-    const Vec2 at = button->getComponent<RectTransform>()->screenRect().center();
-    reused->input().beginFrame();
-    reused->input().pointerDown(at);
-    reused->frame(1 / 60.0f);
-    reused->input().beginFrame();
-    reused->input().pointerUp(at);
-    reused->frame(1 / 60.0f);
-    if (reused->sceneTime() != 0.0) return false;
-    return trace(*reused, s, 40) == a;
-}
-
 } // namespace
 
 bool mayOverwrite(const std::string& scenePath) {
@@ -521,7 +463,12 @@ bool levelChecksOut(const Registry& r, const std::string& assetsDir, const std::
         why = "the level is won by doing nothing";
         return false;
     }
-    if (!restartPlaysTheSame(r, assetsDir, scene, script)) {
+    // Restarted while the first ball flies, as a player who sees a shot go wrong.
+    RestartCheckOptions again;
+    again.assetsDir = assetsDir;
+    again.seconds = kReplaySeconds;
+    const RestartCheck check = checkRestart(r, scene, InputScript::parse(script, scene + ".txt"), again);
+    if (!check.overFirst && (!check.restarted || check.firstDifference >= 0)) {
         why = "the solution plays differently after the HUD's restart";
         return false;
     }

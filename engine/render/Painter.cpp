@@ -25,6 +25,22 @@ void corners(SDL_FPoint c, float w, float h, float angle, SDL_FPoint out[4]) {
     }
 }
 
+// A negative size draws the picture mirrored; the raster is asked for by its whole-pixel size.
+struct PixelSize {
+    int w, h;
+};
+PixelSize unmirrored(float& w, float& h, bool& flipX, bool& flipY) {
+    if (w < 0) {
+        w = -w;
+        flipX = !flipX;
+    }
+    if (h < 0) {
+        h = -h;
+        flipY = !flipY;
+    }
+    return {static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+}
+
 } // namespace
 
 Painter::Painter(SDL_Renderer* renderer, SDL_Surface* frame)
@@ -52,15 +68,7 @@ void Painter::clear(Color c) {
 void Painter::picture(const std::string& path, SDL_FPoint c, float w, float h, float angle, Color tint,
                       bool flipX, bool flipY) {
     if (tint.a <= 0.0f) return;
-    if (w < 0) {
-        w = -w;
-        flipX = !flipX;
-    }
-    if (h < 0) {
-        h = -h;
-        flipY = !flipY;
-    }
-    int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
+    const auto [pw, ph] = unmirrored(w, h, flipX, flipY);
     if (pw < 1 || ph < 1) return;
     auto img = pictures_.picture(path, pw, ph, flipX, flipY, angle, tint);
     if (!img.usable()) return;
@@ -94,15 +102,7 @@ void Painter::picture(const std::string& path, SDL_FPoint c, float w, float h, f
 void Painter::preparePicture(const std::string& path, float w, float h, float angle, Color tint, bool flipX,
                              bool flipY) {
     if (tint.a <= 0.0f) return;
-    if (w < 0) {
-        w = -w;
-        flipX = !flipX;
-    }
-    if (h < 0) {
-        h = -h;
-        flipY = !flipY;
-    }
-    int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
+    const auto [pw, ph] = unmirrored(w, h, flipX, flipY);
     if (pw >= 1 && ph >= 1) pictures_.prepare(path, pw, ph, flipX, flipY, angle, tint);
 }
 

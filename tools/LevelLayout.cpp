@@ -104,7 +104,10 @@ LevelLayout makeLayout(const LevelTargets& t, const std::vector<std::string>& me
     const auto& kinds = formationKinds(d);
     for (int tries = 0; b.groups.empty() && tries < 16; ++tries) {
         std::string kind = kinds[static_cast<size_t>(b.dice.between(0, static_cast<int>(kinds.size()) - 1))];
-        addFormation(b, kind, zoneFor(b, b.dice.between(0, 2), guards.empty() ? 0.0 : 1.0), pinsPerGroup());
+        // Drawn one by one, in the order g++ took them from the call's arguments (the levels' order).
+        const int pins = pinsPerGroup();
+        const Box zone = zoneFor(b, b.dice.between(0, 2), guards.empty() ? 0.0 : 1.0);
+        addFormation(b, kind, zone, pins);
     }
     if (b.groups.empty()) addFormation(b, "row", b.field, 3);
     for (const auto& m : guards) {

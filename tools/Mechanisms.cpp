@@ -12,6 +12,14 @@ namespace {
 
 using Json = LevelBuilder::Json;
 
+// A row of pins on a room's floor, and in four rooms of ten one more on the first: how many it stood.
+int pinRow(LevelBuilder& b, double first, double step, int n, double floorY) {
+    for (int i = 0; i < n; ++i) b.add(b.pin(first + step * i, LevelBuilder::pinY(floorY)));
+    if (!b.dice.chance(0.4)) return n;
+    b.add(b.pin(first, LevelBuilder::pinY(floorY, 1)));
+    return n + 1;
+}
+
 Json holder(LevelBuilder& b, double x, double y) {
     ++b.pins;
     b.take(Box::around(x, y - 0.35, 0.8, 0.95));
@@ -71,11 +79,7 @@ bool cannon(LevelBuilder& b, int pins) {
     b.add(std::move(s));
     int n = std::clamp(pins + b.dice.between(-1, 1), 2, 4);
     double first = b.dice.uniform(0.8, 1.0), step = b.dice.uniform(0.3, 0.42);
-    for (int i = 0; i < n; ++i) b.add(b.pin(first + step * i, LevelBuilder::pinY(floorY)));
-    if (b.dice.chance(0.4)) {
-        b.add(b.pin(first, LevelBuilder::pinY(floorY, 1)));
-        ++n;
-    }
+    n = pinRow(b, first, step, n, floorY);
     b.addGroup(room, n, "cannon room");
     return true;
 }
@@ -107,11 +111,7 @@ bool teleport(LevelBuilder& b, int pins) {
     b.add(b.wall(2.82, floorY + 0.9, 1.96, "Box Wall"));
     int n = std::clamp(pins + b.dice.between(-1, 1), 1, 3);
     double step = b.dice.uniform(0.3, 0.45), first = b.dice.uniform(1.45, 2.55 - step * (n - 1));
-    for (int i = 0; i < n; ++i) b.add(b.pin(first + step * i, LevelBuilder::pinY(floorY)));
-    if (b.dice.chance(0.4)) {
-        b.add(b.pin(first, LevelBuilder::pinY(floorY, 1)));
-        ++n;
-    }
+    n = pinRow(b, first, step, n, floorY);
     b.addGroup(room, n, "teleport box");
     return true;
 }

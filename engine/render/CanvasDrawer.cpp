@@ -21,6 +21,30 @@ Color multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+// Whether a box of half extents (ex, ey) about `c` lies wholly outside `clip`, with a margin for the
+// whole pixels it is drawn at. What lies outside draws nothing.
+bool outside(const ScreenRect& clip, Vec2 c, float ex, float ey) {
+    constexpr float kMargin = 4;
+    return c.x + ex < clip.x - kMargin || c.x - ex > clip.right() + kMargin || c.y + ey < clip.y - kMargin ||
+           c.y - ey > clip.top() + kMargin;
+}
+
+// A generous bound on how far a text's pixels reach from its anchor, turned or not: no glyph is two
+// ems wide, and a byte is at most a glyph.
+float textReach(const std::string& text, int px) {
+    size_t lines = 1, longest = 0, run = 0;
+    for (char ch : text) {
+        if (ch == '\n') {
+            ++lines;
+            run = 0;
+        } else {
+            longest = std::max(longest, ++run);
+        }
+    }
+    const float p = static_cast<float>(px);
+    return 2.0f * p * static_cast<float>(longest) + 2.0f * p * static_cast<float>(lines + 1);
+}
+
 ScreenRect intersect(const ScreenRect& a, const ScreenRect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.right(), b.right()), y1 = std::min(a.top(), b.top());
@@ -115,6 +139,13 @@ void CanvasDrawer::drawTree(Game& game, GameObject& o, const ScreenRect& clip, f
                 w = natural.x * k;
                 h = natural.y * k;
             }
+            const float reach = angle == 0.0f ? 0.0f : std::hypot(w, h) * 0.5f;
+            if (outside(clip, r.center(), angle == 0.0f ? std::abs(w) * 0.5f : reach,
+                        angle == 0.0f ? std::abs(h) * 0.5f : reach)) {
+                // Asked for all the same, so the pictures kept and made are those drawing it would keep.
+                painter_.touchPicture(img->picture.path, w, h, angle, tint);
+                continue;
+            }
             painter_.picture(img->picture.path, centre, w, h, angle, tint);
         }
         for (auto* t : o.getComponents<UIText>()) {
@@ -123,6 +154,11 @@ void CanvasDrawer::drawTree(Game& game, GameObject& o, const ScreenRect& clip, f
                           ? r.x
                           : (t->alignment == TextAlignment::Right ? r.right() : r.center().x);
             int px = static_cast<int>(std::lround(t->fontSize * scale * std::abs(o.lossyScale().y)));
+            const float reach = textReach(t->text, px);
+            if (outside(clip, {x, r.center().y}, reach, reach)) {
+                painter_.touchText(t->text, px, t->bold, t->color);
+                continue;
+            }
             painter_.text(t->text, toScreen({x, r.center().y}), px, t->bold, t->alignment, t->color, angle);
         }
         if (auto* sr = o.getComponent<ScrollRect>(); sr && sr->enabled()) inner = intersect(clip, r);

@@ -99,6 +99,23 @@ void Painter::picture(const std::string& path, SDL_FPoint c, float w, float h, f
     SDL_SetTextureAlphaMod(img.texture, 255);
 }
 
+void Painter::touchPicture(const std::string& path, float w, float h, float angle, Color tint) {
+    if (tint.a <= 0.0f) return;
+    bool flipX = false, flipY = false;
+    const auto [pw, ph] = unmirrored(w, h, flipX, flipY);
+    if (pw >= 1 && ph >= 1) pictures_.picture(path, pw, ph, flipX, flipY, angle, tint);
+}
+
+void Painter::touchText(const std::string& text, int px, bool bold, Color color) {
+    if (text.empty() || px < 1 || color.a <= 0.0f) return;
+    for (size_t at = 0;;) {
+        size_t nl = text.find('\n', at);
+        texts_.touch(text.substr(at, nl == std::string::npos ? std::string::npos : nl - at), px, bold, color);
+        if (nl == std::string::npos) break;
+        at = nl + 1;
+    }
+}
+
 void Painter::preparePicture(const std::string& path, float w, float h, float angle, Color tint, bool flipX,
                              bool flipY) {
     if (tint.a <= 0.0f) return;
@@ -226,14 +243,27 @@ void Painter::turnedLine(const TextTextures::Line& l, SDL_FRect dst, SDL_FPoint 
         float dx = dst.x + dst.w * 0.5f - anchor.x, dy = dst.y + dst.h * 0.5f - anchor.y;
         // Counter-clockwise on a screen whose y points down.
         float cx = anchor.x + dx * cs + dy * sn, cy = anchor.y - dx * sn + dy * cs;
-        raster_->sprite(*s, static_cast<int>(std::lround(cx - s->width() * 0.5f)),
-                        static_cast<int>(std::lround(cy - s->height() * 0.5f)));
+        const int x = static_cast<int>(std::lround(cx - s->width() * 0.5f));
+        const int y = static_cast<int>(std::lround(cy - s->height() * 0.5f));
+        raster_->ownSprite(std::move(s), x, y);
     }
     SDL_FreeSurface(turned);
 }
 
+void Painter::finishFrame() {
+    std::vector<const void*>& letGo = raster_->letGo();
+    pictures_.takeLetGo(letGo);
+    texts_.takeLetGo(letGo);
+    raster_->finish();
+}
+
+void Painter::drawAhead() {
+    if (raster_) finishFrame();
+}
+
 void Painter::endFrame() {
-    if (raster_) raster_->finish();
+    // The caches keep what this frame drew until it is finished.
+    if (raster_) finishFrame();
     pictures_.endFrame();
     texts_.endFrame();
 }

@@ -8,7 +8,7 @@
 
 #include "engine/Math.h"
 #include "engine/render/PictureTextures.h"
-#include "engine/render/SoftwareRaster.h"
+#include "engine/render/RetainedFrame.h"
 #include "engine/render/StripMesh.h"
 #include "engine/render/TextAlignment.h"
 #include "engine/render/TextTextures.h"
@@ -35,6 +35,10 @@ class Painter {
     /// counts it; a negative size mirrors it.
     void picture(const std::string& path, SDL_FPoint centre, float w, float h, float angle, Color tint,
                  bool flipX = false, bool flipY = false);
+    /// What `picture` asks of the pictures, without drawing (it would fall outside the clip).
+    void touchPicture(const std::string& path, float w, float h, float angle, Color tint);
+    /// For text that would fall outside the clip: keeps its lines, if made, as drawing them would.
+    void touchText(const std::string& text, int pixelSize, bool bold, Color color);
     /// Makes ready what `picture` would draw with the same size, turn and tint, ahead of drawing it.
     void preparePicture(const std::string& path, float w, float h, float angle, Color tint, bool flipX = false,
                         bool flipY = false);
@@ -48,12 +52,23 @@ class Painter {
     /// Renders the text's lines ahead of drawing them.
     void prepareText(const std::string& text, int pixelSize, bool bold, Color color);
     void endFrame();
+    /// Off screen: draws what was asked for so far into the kept frame without ending a frame (the
+    /// caches count no frame), so that the next frame finds it drawn.
+    void drawAhead();
+    /// Off screen: pixels the last frame drew again (the rest it kept from the frame before).
+    [[nodiscard]] long lastRedrawn() const { return raster_ ? raster_->lastRedrawn() : 0; }
+    /// Off screen, for tests: see RetainedFrame::setChecked.
+    void setChecked(bool on) {
+        if (raster_) raster_->setChecked(on);
+    }
+    [[nodiscard]] long mismatchedPixels() const { return raster_ ? raster_->mismatchedPixels() : 0; }
 
   private:
+    void finishFrame();
     void turnedLine(const TextTextures::Line& l, SDL_FRect dst, SDL_FPoint anchor, float angle);
 
     SDL_Renderer* renderer_;
-    std::optional<SoftwareRaster> raster_;
+    std::optional<RetainedFrame> raster_;
     PictureTextures pictures_;
     TextTextures texts_;
     std::vector<SDL_Vertex> vertices_;

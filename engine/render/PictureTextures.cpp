@@ -67,14 +67,21 @@ std::string gradientFractionsAsPercent(const std::string& svg) {
 
 PictureTextures::~PictureTextures() {
     for (auto& [k, e] : bases_)
-        release(e);
+        release(e, true);
     for (auto& [k, e] : baked_)
-        release(e);
+        release(e, true);
     for (auto& [k, e] : dots_)
-        release(e);
+        release(e, true);
+    for (auto& e : letGo_)
+        release(e, true);
 }
 
-void PictureTextures::release(Entry& e) {
+void PictureTextures::release(Entry& e, bool now) {
+    if (!now) {
+        letGo_.push_back(std::move(e));
+        e = {};
+        return;
+    }
     if (e.texture) SDL_DestroyTexture(e.texture);
     if (e.surface) SDL_FreeSurface(e.surface);
     e = {};
@@ -337,6 +344,11 @@ PictureTextures::Image PictureTextures::dot(int diameter, Color tint) {
     return {it->second.texture, it->second.sprite.get(), diameter, diameter, it->second.usable(), drawTint};
 }
 
+void PictureTextures::takeLetGo(std::vector<const void*>& out) {
+    out.insert(out.end(), letGoAddresses_.begin(), letGoAddresses_.end());
+    letGoAddresses_.clear();
+}
+
 void PictureTextures::endFrame() {
     ++frame_;
     rastersLeft_ = kRastersPerFrame;
@@ -354,6 +366,12 @@ void PictureTextures::endFrame() {
     sweep(bases_, kKeepBases);
     sweep(baked_, kKeepBaked);
     sweep(dots_, kKeepBaked);
+    for (auto& e : letGo_) {
+        if (e.sprite) letGoAddresses_.push_back(e.sprite.get());
+        if (e.surface) letGoAddresses_.push_back(e.surface);
+        release(e, true);
+    }
+    letGo_.clear();
     for (auto it = asked_.begin(); it != asked_.end();) {
         if (it->second.last < frame_) it = asked_.erase(it); // not asked for in the frame just ended
         else ++it;

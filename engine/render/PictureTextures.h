@@ -58,7 +58,11 @@ class PictureTextures {
     /// Window play spreads the rasterising of many new pictures over frames; off-screen drawing does
     /// everything in the frame asked, so a screenshot never shows a stand-in.
     void setBudgeted(bool budgeted) { budgeted_ = budgeted; }
+    /// Lets go what the frame no longer needs: a picture let go in a frame is kept until its end.
     void endFrame();
+    /// Moves into `out` the addresses of the sprites and rasters let go since the last call: one drawn
+    /// before may now stand for another picture.
+    void takeLetGo(std::vector<const void*>& out);
     [[nodiscard]] size_t size() const { return bases_.size() + baked_.size() + dots_.size(); }
 
   private:
@@ -98,7 +102,8 @@ class PictureTextures {
     Image find(const std::string& path, int w, int h, bool flipX, bool flipY, float angle, Color tint,
                bool preparing);
     Entry store(SDL_Surface* s, bool keepSurface);
-    void release(Entry& e);
+    /// Into the frame's let-go pile, freed at its end (`now`: at once).
+    void release(Entry& e, bool now = false);
 
     SDL_Renderer* renderer_;
     std::map<std::string, Source> sources_;
@@ -110,6 +115,8 @@ class PictureTextures {
     };
     std::map<BaseKey, Asked> asked_; // sizes asked for that have no raster of their own
     uint64_t frame_ = 0;
+    std::vector<Entry> letGo_;
+    std::vector<const void*> letGoAddresses_;
     bool budgeted_ = false;
     int rastersLeft_ = 12;
     long bakePixelsLeft_ = 1500000;

@@ -37,6 +37,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::makeOffscreen(int w, int h) {
+    if (painter_) mismatched_ += painter_->mismatchedPixels();
     notices_.reset();
     canvases_.reset();
     world_.reset();
@@ -70,6 +71,7 @@ void Renderer::makeDrawers() {
     // Off screen, the frame is drawn by our own code straight into the target.
     painter_ = std::make_unique<Painter>(renderer_, target_);
     painter_->pictures().setBudgeted(window_ != nullptr);
+    painter_->setChecked(checked_);
     world_ = std::make_unique<WorldDrawer>(*painter_);
     canvases_ = std::make_unique<CanvasDrawer>(*painter_);
     if (window_) ads_ = std::make_unique<AdOverlay>(*painter_);
@@ -100,6 +102,19 @@ size_t Renderer::cachedTextures() const {
     return painter_ ? painter_->pictures().size() + painter_->texts().size() : 0;
 }
 
+void Renderer::setChecked(bool on) {
+    checked_ = on;
+    painter_->setChecked(on);
+}
+
+long Renderer::mismatchedPixels() const {
+    return mismatched_ + painter_->mismatchedPixels();
+}
+
+long Renderer::redrawnPixels() const {
+    return painter_->lastRedrawn();
+}
+
 void Renderer::drawFrame(Game& game) {
     if (target_ && (target_->w != game.screenWidth() || target_->h != game.screenHeight()))
         makeOffscreen(game.screenWidth(), game.screenHeight());
@@ -112,6 +127,11 @@ void Renderer::drawFrame(Game& game) {
         game.physics().keepStepStarts(true);
         world_->setInterpolated(true);
     }
+    drawScene(game);
+    painter_->endFrame();
+}
+
+void Renderer::drawScene(Game& game) {
     Color bg = Color::black();
     if (Camera* cam = game.mainCamera()) bg = cam->background;
     if (target_) {
@@ -125,7 +145,6 @@ void Renderer::drawFrame(Game& game) {
     if (ads_) ads_->draw(game, viewW_, viewH_);
     storeNotice_->draw(game, viewW_, viewH_);
     notices_->draw(game, viewW_, viewH_);
-    painter_->endFrame();
 }
 
 void Renderer::sceneLoaded(Game& game) {
@@ -135,6 +154,14 @@ void Renderer::sceneLoaded(Game& game) {
     painter_->texts().releasePrepared();
     world_->prepare(game);
     canvases_->prepare(game);
+    if (target_) {
+        // The scene as it stands drawn into the kept frame (not a frame: nothing is shown and no frame
+        // passes), so that the first frame draws again only what its first moment changes.
+        viewW_ = game.screenWidth();
+        viewH_ = game.screenHeight();
+        drawScene(game);
+        painter_->drawAhead();
+    }
 }
 
 void Renderer::clearWindow(Color bg) {

@@ -46,12 +46,20 @@ class Renderer : public FrameDrawer {
     [[nodiscard]] static Viewport letterbox(int windowW, int windowH);
     /// Textures made so far (pictures at their pixel sizes and texts); for tests and benchmarks.
     [[nodiscard]] size_t cachedTextures() const;
+    /// Off screen, for tests: each frame is also drawn whole apart and compared with the frame kept from
+    /// the one before and drawn again only where it changed; `mismatchedPixels` counts the differences.
+    void setChecked(bool on);
+    [[nodiscard]] long mismatchedPixels() const;
+    /// Off screen: pixels the last frame drew again.
+    [[nodiscard]] long redrawnPixels() const;
 
   private:
     Renderer() = default;
     void makeOffscreen(int w, int h);
     void dropOffscreen();
     void makeDrawers();
+    /// What a frame draws, up to the painter's end of it.
+    void drawScene(Game& game);
     /// Window mode: letterbox bars and the game's screen in the camera's colour.
     void clearWindow(Color bg);
 
@@ -59,6 +67,8 @@ class Renderer : public FrameDrawer {
     SDL_Window* window_ = nullptr;
     SDL_Surface* target_ = nullptr; // owned in off-screen mode
     bool ownsRenderer_ = false;
+    bool checked_ = false;
+    long mismatched_ = 0; // counted by painters let go
     int viewX_ = 0, viewY_ = 0, viewW_ = 0, viewH_ = 0;
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<WorldDrawer> world_;

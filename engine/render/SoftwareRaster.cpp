@@ -25,18 +25,39 @@ uint8_t channel(float v) {
 
 } // namespace
 
-SoftwareRaster::SoftwareRaster(SDL_Surface* target) : target_(target) { setClip(nullptr); }
+SoftwareRaster::SoftwareRaster(SDL_Surface* target) : target_(target) {
+    setBounds(nullptr);
+    setClip(nullptr);
+}
+
+void SoftwareRaster::setBounds(const int* bounds) {
+    bounds_[0] = 0;
+    bounds_[1] = 0;
+    bounds_[2] = target_->w;
+    bounds_[3] = target_->h;
+    if (!bounds) return;
+    bounds_[0] = std::clamp(bounds[0], 0, target_->w);
+    bounds_[1] = std::clamp(bounds[1], 0, target_->h);
+    bounds_[2] = std::clamp(bounds[2], bounds_[0], target_->w);
+    bounds_[3] = std::clamp(bounds[3], bounds_[1], target_->h);
+}
 
 void SoftwareRaster::setClip(const SDL_Rect* clip) {
     clip_[0] = 0;
     clip_[1] = 0;
     clip_[2] = target_->w;
     clip_[3] = target_->h;
-    if (!clip) return;
-    clip_[0] = std::clamp(clip->x, 0, target_->w);
-    clip_[1] = std::clamp(clip->y, 0, target_->h);
-    clip_[2] = std::clamp(clip->x + clip->w, clip_[0], target_->w);
-    clip_[3] = std::clamp(clip->y + clip->h, clip_[1], target_->h);
+    if (clip) {
+        clip_[0] = std::clamp(clip->x, 0, target_->w);
+        clip_[1] = std::clamp(clip->y, 0, target_->h);
+        clip_[2] = std::clamp(clip->x + clip->w, clip_[0], target_->w);
+        clip_[3] = std::clamp(clip->y + clip->h, clip_[1], target_->h);
+    }
+    clipLeft_ = clip_[0];
+    clip_[0] = std::max(clip_[0], bounds_[0]);
+    clip_[1] = std::max(clip_[1], bounds_[1]);
+    clip_[2] = std::max(clip_[0], std::min(clip_[2], bounds_[2]));
+    clip_[3] = std::max(clip_[1], std::min(clip_[3], bounds_[3]));
 }
 
 void SoftwareRaster::clear(SDL_Color c) {
@@ -47,7 +68,8 @@ void SoftwareRaster::clear(SDL_Color c) {
 void SoftwareRaster::finish() {
     if (!clearOwed_) return;
     clearOwed_ = false;
-    for (int y = 0; y < target_->h; ++y) std::fill_n(rowOf(target_, y), target_->w, clearColour_);
+    for (int y = bounds_[1]; y < bounds_[3]; ++y)
+        std::fill_n(rowOf(target_, y) + bounds_[0], bounds_[2] - bounds_[0], clearColour_);
 }
 
 void SoftwareRaster::fillRect(const SDL_FRect& r, SDL_Color c) {
@@ -160,13 +182,15 @@ void SoftwareRaster::triangle(const SDL_Vertex& v0, const SDL_Vertex& v1, const 
         if (empty) continue;
         int x0 = static_cast<int>(std::ceil(std::max(left, -1e9f) - 0.5f));
         int x1 = static_cast<int>(std::ceil(std::min(right, 1e9f) - 0.5f)); // exclusive
-        x0 = std::max(x0, clip_[0]);
+        // Colours are stepped across the row from the clip's own left edge, wherever the bounds start.
+        x0 = std::max(x0, clipLeft_);
+        const int first = std::max(x0, clip_[0]);
         x1 = std::min(x1, clip_[2]);
-        if (x0 >= x1) continue;
+        if (first >= x1) continue;
         uint32_t* out = rowOf(target_, row);
         if (flat) {
-            if ((flatColour >> 24) == 255) std::fill(out + x0, out + x1, flatColour);
-            else blendColourRow(out + x0, x1 - x0, flatColour);
+            if ((flatColour >> 24) == 255) std::fill(out + first, out + x1, flatColour);
+            else blendColourRow(out + first, x1 - first, flatColour);
             continue;
         }
         const float fx = static_cast<float>(x0) + 0.5f;
@@ -179,7 +203,9 @@ void SoftwareRaster::triangle(const SDL_Vertex& v0, const SDL_Vertex& v1, const 
         const SDL_Color& c0 = p[2]->color; // faces edge 0
         const SDL_Color& c1 = p[0]->color; // faces edge 1
         const SDL_Color& c2 = p[1]->color; // faces edge 2
-        for (int x = x0; x < x1; ++x) {
+        for (int x = x0; x < first; ++x)
+            for (int i = 0; i < 3; ++i) w[i] += dw[i];
+        for (int x = first; x < x1; ++x) {
             SDL_Color c{channel(w[0] * c0.r + w[1] * c1.r + w[2] * c2.r),
                         channel(w[0] * c0.g + w[1] * c1.g + w[2] * c2.g),
                         channel(w[0] * c0.b + w[1] * c1.b + w[2] * c2.b),

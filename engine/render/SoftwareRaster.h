@@ -19,6 +19,9 @@ class SoftwareRaster {
 
     /// Null: the whole frame.
     void setClip(const SDL_Rect* clip);
+    /// Keeps everything, the clear too, inside x0 <= x < x1, y0 <= y < y1 as well as the clip (null: the
+    /// whole frame); a pixel inside comes out exactly as without bounds. Takes effect at the next setClip.
+    void setBounds(const int* bounds);
     /// Fills the whole frame, or leaves that to the first sprite drawn if it covers the frame opaquely
     /// (a full-screen background), so the frame's pixels are written once.
     void clear(SDL_Color c);
@@ -42,7 +45,9 @@ class SoftwareRaster {
     SDL_Surface* target_;
     bool clearOwed_ = false;
     uint32_t clearColour_ = 0;
-    int clip_[4]; // x0, y0, x1, y1; ends exclusive
+    int clip_[4];   // x0, y0, x1, y1; ends exclusive; within the bounds
+    int bounds_[4]; // the same
+    int clipLeft_ = 0; // the clip's left edge before the bounds cut it
     Resampler resampler_;
     std::vector<uint32_t> stretchRow_; // kept for its room
 };

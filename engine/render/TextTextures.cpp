@@ -125,6 +125,12 @@ TextTextures::Line TextTextures::line(const std::string& text, int pixelSize, bo
     return e->line;
 }
 
+void TextTextures::touch(const std::string& text, int pixelSize, bool bold, Color color) {
+    if (text.empty() || pixelSize < 1) return;
+    auto it = lines_.find(Key{pixelSize, bold, packedColour(color), text});
+    if (it != lines_.end()) it->second.used = frame_;
+}
+
 void TextTextures::prepare(const std::string& text, int pixelSize, bool bold, Color color) {
     if (text.empty() || pixelSize < 1) return;
     Key key{pixelSize, bold, packedColour(color), text};
@@ -149,10 +155,17 @@ int TextTextures::ascent(int pixelSize, bool bold) {
     return f ? TTF_FontAscent(f) : 0;
 }
 
+void TextTextures::takeLetGo(std::vector<const void*>& out) {
+    out.insert(out.end(), letGo_.begin(), letGo_.end());
+    letGo_.clear();
+}
+
 void TextTextures::endFrame(int frames) {
     ++frame_;
     for (auto it = lines_.begin(); it != lines_.end();) {
         if (frame_ - it->second.used > static_cast<uint64_t>(frames) && !it->second.prepared) {
+            if (it->second.sprite) letGo_.push_back(it->second.sprite.get());
+            if (it->second.surface) letGo_.push_back(it->second.surface.get());
             if (it->second.line.texture) SDL_DestroyTexture(it->second.line.texture);
             it = lines_.erase(it);
         } else {

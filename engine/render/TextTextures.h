@@ -43,6 +43,8 @@ class TextTextures {
     /// With `mayStretch`, a size asked for only in passing (not yet for a tenth of a second in a row)
     /// gets the line at another size it has, stretched, instead of a new rendering.
     Line line(const std::string& text, int pixelSize, bool bold, Color color, bool mayStretch = false);
+    /// Counts the line as drawn if it is made (a line of text that falls outside the clip).
+    void touch(const std::string& text, int pixelSize, bool bold, Color color);
     /// Renders the line ahead of drawing it and keeps it until `releasePrepared`.
     void prepare(const std::string& text, int pixelSize, bool bold, Color color);
     void releasePrepared();
@@ -51,6 +53,8 @@ class TextTextures {
     /// Top of a rendered line to its baseline.
     int ascent(int pixelSize, bool bold);
     void endFrame(int frames = 60);
+    /// Moves into `out` the addresses of the sprites and rasters of lines let go since the last call.
+    void takeLetGo(std::vector<const void*>& out);
     [[nodiscard]] size_t size() const { return lines_.size(); }
 
   private:
@@ -73,6 +77,7 @@ class TextTextures {
     std::map<Key, Entry> lines_;
     std::map<Key, std::pair<uint64_t, uint64_t>> asked_; // sizes asked for in passing: first, last frame
     uint64_t frame_ = 0;
+    std::vector<const void*> letGo_;
 };
 
 } // namespace pf

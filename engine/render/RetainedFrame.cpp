@@ -31,6 +31,8 @@ RetainedFrame::RetainedFrame(SDL_Surface* target)
 
 RetainedFrame::~RetainedFrame() {
     if (checkFrame_) SDL_FreeSurface(checkFrame_);
+    layerRaster_.reset();
+    if (layer_) SDL_FreeSurface(layer_);
 }
 
 void RetainedFrame::setChecked(bool on) {
@@ -224,17 +226,83 @@ void RetainedFrame::play(SoftwareRaster& raster, const Op& op, const List& list)
     }
 }
 
-void RetainedFrame::drawAll(const int* bounds) {
-    raster_.setBounds(bounds);
-    for (const Op& op : now_.ops) {
-        if (bounds && (op.box[2] <= bounds[0] || op.box[0] >= bounds[2] || op.box[3] <= bounds[1] ||
-                       op.box[1] >= bounds[3]))
+void RetainedFrame::drawRange(SoftwareRaster& raster, size_t from, size_t to, const Box* bounds) {
+    const int b[4] = {bounds ? bounds->x0 : 0, bounds ? bounds->y0 : 0, bounds ? bounds->x1 : width_,
+                      bounds ? bounds->y1 : height_};
+    raster.setBounds(bounds ? b : nullptr);
+    for (size_t i = from; i < to; ++i) {
+        const Op& op = now_.ops[i];
+        if (bounds && (op.box[2] <= b[0] || op.box[0] >= b[2] || op.box[3] <= b[1] || op.box[1] >= b[3]))
             continue;
-        play(raster_, op, now_);
+        play(raster, op, now_);
     }
-    raster_.finish();
-    raster_.setBounds(nullptr);
-    raster_.setClip(nullptr);
+    raster.finish();
+    raster.setBounds(nullptr);
+    raster.setClip(nullptr);
+}
+
+void RetainedFrame::compare(size_t i, size_t n, size_t j, size_t m) {
+    // Walked side by side; where they part, the nearest op further on in either list that meets the
+    // other's brings them together again. Ops met this way keep their order, so a pixel that neither
+    // an unmet op nor a changed one reaches comes out as it was.
+    const auto& a = now_.ops;
+    const auto& b = last_.ops;
+    while (i < n && j < m) {
+        if (same(a[i], now_, b[j], last_)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        size_t skipNew = 0, skipOld = 0;
+        for (size_t d = 1; d <= kLookAhead && (i + d < n || j + d < m); ++d) {
+            if (i + d < n && same(a[i + d], now_, b[j], last_)) {
+                skipNew = d;
+                break;
+            }
+            if (j + d < m && same(a[i], now_, b[j + d], last_)) {
+                skipOld = d;
+                break;
+            }
+        }
+        if (skipNew == 0 && skipOld == 0) skipNew = skipOld = 1; // one op in place of another
+        for (size_t k = 0; k < skipNew; ++k)
+            dirty(a[i++]);
+        for (size_t k = 0; k < skipOld; ++k)
+            dirty(b[j++]);
+    }
+    for (; i < n; ++i)
+        dirty(a[i]);
+    for (; j < m; ++j)
+        dirty(b[j]);
+}
+
+bool RetainedFrame::mostlyDirty() const {
+    long area = 0;
+    for (const Box& d : dirty_)
+        area += d.area();
+    return area * 5 > static_cast<long>(width_) * height_ * 3;
+}
+
+// A full-frame fill that lets what is under it show (a panel's dimming), with no clear after it.
+size_t RetainedFrame::veil() const {
+    const auto& ops = now_.ops;
+    size_t at = kNoVeil;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const Op& op = ops[i];
+        if (op.kind == Kind::Clear)
+            at = kNoVeil;
+        else if (at == kNoVeil && op.kind == Kind::Fill && op.colour.a < 255 && op.box[0] == 0 &&
+                 op.box[1] == 0 && op.box[2] == width_ && op.box[3] == height_)
+            at = i;
+    }
+    return at;
+}
+
+void RetainedFrame::copy(SDL_Surface* from, SDL_Surface* to, const Box& b) {
+    for (int y = b.y0; y < b.y1; ++y)
+        std::memcpy(static_cast<uint8_t*>(to->pixels) + y * to->pitch + b.x0 * 4,
+                    static_cast<const uint8_t*>(from->pixels) + y * from->pitch + b.x0 * 4,
+                    static_cast<size_t>(b.x1 - b.x0) * 4);
 }
 
 void RetainedFrame::dirty(const Op& op) {
@@ -246,7 +314,7 @@ void RetainedFrame::addDirty(Box b) {
     // Rectangles that meet, or whose union costs little more than the two, become one.
     for (size_t i = 0; i < dirty_.size();) {
         const Box& e = dirty_[i];
-        const Box u{std::min(b.x0, e.x0), std::min(b.y0, e.y0), std::max(b.x1, e.x1), std::max(b.y1, e.y1)};
+        const Box u = unite(b, e);
         const bool meet = b.x0 <= e.x1 && e.x0 <= b.x1 && b.y0 <= e.y1 && e.y0 <= b.y1;
         if (meet || u.area() <= b.area() + e.area() + 4096) {
             b = u;
@@ -257,71 +325,80 @@ void RetainedFrame::addDirty(Box b) {
         ++i;
     }
     dirty_.push_back(b);
-    if (dirty_.size() > kMostRectangles) {
-        Box all = dirty_.front();
-        for (const Box& e : dirty_)
-            all = {std::min(all.x0, e.x0), std::min(all.y0, e.y0), std::max(all.x1, e.x1),
-                   std::max(all.y1, e.y1)};
-        dirty_.assign(1, all);
-    }
+    if (dirty_.size() <= kMostRectangles) return;
+    // One too many: the two whose union adds the least become one (which may meet a third).
+    size_t bi = 0, bj = 1;
+    long best = -1;
+    for (size_t i = 0; i < dirty_.size(); ++i)
+        for (size_t j = i + 1; j < dirty_.size(); ++j) {
+            const long added = unite(dirty_[i], dirty_[j]).area() - dirty_[i].area() - dirty_[j].area();
+            if (best < 0 || added < best) {
+                best = added;
+                bi = i;
+                bj = j;
+            }
+        }
+    const Box u = unite(dirty_[bi], dirty_[bj]);
+    dirty_.erase(dirty_.begin() + static_cast<long>(bj));
+    dirty_.erase(dirty_.begin() + static_cast<long>(bi));
+    addDirty(u);
 }
 
 void RetainedFrame::finish() {
-    const long frame = static_cast<long>(width_) * height_;
-    bool whole = !haveLast_;
+    const Box all{0, 0, width_, height_};
+    const size_t n = now_.ops.size(), m = last_.ops.size();
+    const size_t k = veil();
     std::sort(letGo_.begin(), letGo_.end());
     dirty_.clear();
-    if (!whole) {
-        // Walked side by side; where they part, the nearest op further on in either list that meets
-        // the other's brings them together again. Ops met this way keep their order, so a pixel that
-        // neither an unmet op nor a changed one reaches comes out as it was.
-        const auto& a = now_.ops;
-        const auto& b = last_.ops;
-        const size_t n = a.size(), m = b.size();
-        size_t i = 0, j = 0;
-        while (i < n && j < m) {
-            if (same(a[i], now_, b[j], last_)) {
-                ++i;
-                ++j;
-                continue;
-            }
-            size_t skipNew = 0, skipOld = 0;
-            for (size_t d = 1; d <= kLookAhead && (i + d < n || j + d < m); ++d) {
-                if (i + d < n && same(a[i + d], now_, b[j], last_)) {
-                    skipNew = d;
-                    break;
-                }
-                if (j + d < m && same(a[i], now_, b[j + d], last_)) {
-                    skipOld = d;
-                    break;
-                }
-            }
-            if (skipNew == 0 && skipOld == 0) skipNew = skipOld = 1; // one op in place of another
-            for (size_t k = 0; k < skipNew; ++k)
-                dirty(a[i++]);
-            for (size_t k = 0; k < skipOld; ++k)
-                dirty(b[j++]);
+    lastRedrawn_ = 0;
+    bool whole = !haveLast_;
+    if (k == kNoVeil) {
+        if (!whole && lastVeil_ != kNoVeil) {
+            // The veil is gone (a panel closed): what lay under it is the place to start from.
+            copy(layer_, target_, all);
+            compare(0, n, 0, lastVeil_);
+            whole = mostlyDirty();
+        } else if (!whole) {
+            compare(0, n, 0, m);
+            whole = mostlyDirty();
         }
-        for (; i < n; ++i)
-            dirty(a[i]);
-        for (; j < m; ++j)
-            dirty(b[j]);
-        long area = 0;
-        for (const Box& d : dirty_)
-            area += d.area();
-        whole = area * 5 > frame * 3;
-    }
-    if (whole) {
-        drawAll(nullptr);
-        lastRedrawn_ = frame;
-    } else {
-        lastRedrawn_ = 0;
+        if (whole) dirty_.assign(1, all);
         for (const Box& d : dirty_) {
-            const int bounds[4] = {d.x0, d.y0, d.x1, d.y1};
-            drawAll(bounds);
+            drawRange(raster_, 0, n, whole ? nullptr : &d);
+            lastRedrawn_ += d.area();
+        }
+    } else {
+        // Under a veil the frame is drawn in two: what lies under it, kept in a layer of its own, and
+        // the veil with what lies over it, drawn on a copy of the layer.
+        if (!layer_) {
+            layer_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+            layerRaster_.emplace(layer_);
+        }
+        const bool layered = haveLast_ && lastVeil_ != kNoVeil;
+        if (layered) {
+            compare(0, k, 0, lastVeil_);
+        } else if (haveLast_) {
+            // The frame holds the whole of the last list: the layer starts from it.
+            copy(target_, layer_, all);
+            compare(0, k, 0, m);
+        }
+        bool wholeLayer = !haveLast_ || mostlyDirty();
+        if (wholeLayer) dirty_.assign(1, all);
+        for (const Box& d : dirty_)
+            drawRange(*layerRaster_, 0, k, wholeLayer ? nullptr : &d);
+        whole = !layered || wholeLayer;
+        if (!whole) {
+            compare(k, n, lastVeil_, m);
+            whole = mostlyDirty();
+        }
+        if (whole) dirty_.assign(1, all);
+        for (const Box& d : dirty_) {
+            copy(layer_, target_, d);
+            drawRange(raster_, k, n, whole ? nullptr : &d);
             lastRedrawn_ += d.area();
         }
     }
+    lastVeil_ = k;
     if (checkFrame_) check();
     std::swap(now_, last_);
     now_.reset();

@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -79,13 +81,23 @@ class RetainedFrame {
         int x0, y0, x1, y1;
         [[nodiscard]] long area() const { return static_cast<long>(x1 - x0) * (y1 - y0); }
     };
+    static Box unite(const Box& a, const Box& b) {
+        return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    }
 
     Op& add(Kind kind);
     void cut(Op& op, int x0, int y0, int x1, int y1) const;
     void dropIfEmpty();
     [[nodiscard]] bool same(const Op& a, const List& la, const Op& b, const List& lb) const;
     static void play(SoftwareRaster& raster, const Op& op, const List& list);
-    void drawAll(const int* bounds);
+    static constexpr size_t kNoVeil = ~size_t{0};
+    /// Ops [from, to) of this frame's list, inside `bounds` (null: everywhere).
+    void drawRange(SoftwareRaster& raster, size_t from, size_t to, const Box* bounds);
+    /// Marks what ops [i, n) of this frame's list and [j, m) of the last frame's draw differently.
+    void compare(size_t i, size_t n, size_t j, size_t m);
+    [[nodiscard]] bool mostlyDirty() const;
+    [[nodiscard]] size_t veil() const;
+    static void copy(SDL_Surface* from, SDL_Surface* to, const Box& b);
     void dirty(const Op& op);
     void addDirty(Box b);
 
@@ -94,6 +106,9 @@ class RetainedFrame {
     SoftwareRaster raster_;
     SDL_Surface* target_;
     SDL_Surface* checkFrame_ = nullptr;
+    SDL_Surface* layer_ = nullptr; // what the last frame drew under its veil
+    std::optional<SoftwareRaster> layerRaster_;
+    size_t lastVeil_ = kNoVeil;
     long mismatched_ = 0;
     int width_, height_;
     bool clipped_ = false;

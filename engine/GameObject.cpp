@@ -21,7 +21,21 @@ void GameObject::refreshActive(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     if (attached()) game().objectActivated(*this);
-    for (auto* c : std::vector<GameObject*>(children_)) c->refreshActive(now);
+    // The children as they stand now (what the callbacks do to the list is not followed), held on the
+    // stack when they are few, so a panel switched on or off makes no allocation.
+    constexpr size_t kFew = 16;
+    GameObject* few[kFew];
+    std::vector<GameObject*> many;
+    GameObject* const* kids = few;
+    const size_t n = children_.size();
+    if (n <= kFew) {
+        std::copy(children_.begin(), children_.end(), few);
+    } else {
+        many = children_;
+        kids = many.data();
+    }
+    for (size_t i = 0; i < n; ++i)
+        kids[i]->refreshActive(now);
 }
 
 GameObject* GameObject::child(int i) const {

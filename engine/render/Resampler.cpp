@@ -76,12 +76,21 @@ void Resampler::row(int y, int x0, int x1, uint32_t* d) const {
     const uint32_t wy = static_cast<uint32_t>((sy >> 8) & 0xff);
     const uint32_t* r0 = rowOf(src, y0);
     const uint32_t* r1 = rowOf(src, y1);
+    // Where the left and right neighbours are alike the mix does not depend on the column's weight:
+    // the last such pair's result serves again (a gradient running down a panel).
+    uint32_t pairTop = 0, pairBottom = 0, pairOut = 0;
+    bool pair = false;
     for (int x = x0; x < x1; ++x, ++d) {
         const int a0 = x0_[static_cast<size_t>(x)], a1 = std::min(a0 + 1, src->w - 1);
         const uint32_t p00 = r0[a0], p01 = r0[a1], p10 = r1[a0], p11 = r1[a1];
         if (p00 == p01 && p00 == p10 && p00 == p11) {
             // Four equal neighbours mix to themselves (nothing at all where they are see-through).
             *d = (p00 >> 24) ? p00 : 0;
+            continue;
+        }
+        const bool alike = p00 == p01 && p10 == p11;
+        if (alike && pair && p00 == pairTop && p10 == pairBottom) {
+            *d = pairOut;
             continue;
         }
         const uint32_t wx = static_cast<uint32_t>(fx_[static_cast<size_t>(x)]);
@@ -100,13 +109,19 @@ void Resampler::row(int y, int x0, int x1, uint32_t* d) const {
         const uint32_t a = (acc[3] + 127) / 255;
         if (a == 0) {
             *d = 0;
-            continue;
+        } else {
+            const uint64_t inv = inverse[a];
+            auto ch = [&](int k) {
+                return std::min<uint32_t>(255, static_cast<uint32_t>(((acc[k] + a / 2) * inv) >> 32));
+            };
+            *d = (a << 24) | (ch(2) << 16) | (ch(1) << 8) | ch(0);
         }
-        const uint64_t inv = inverse[a];
-        auto ch = [&](int k) {
-            return std::min<uint32_t>(255, static_cast<uint32_t>(((acc[k] + a / 2) * inv) >> 32));
-        };
-        *d = (a << 24) | (ch(2) << 16) | (ch(1) << 8) | ch(0);
+        if (alike) {
+            pair = true;
+            pairTop = p00;
+            pairBottom = p10;
+            pairOut = *d;
+        }
     }
 }
 

@@ -10,34 +10,35 @@ namespace {
 constexpr double kTin = 0.5;
 
 bool row(LevelBuilder& b, const Box& zone, int n) {
-    // Tins spaced as the dice say, one of them now and then with another on top.
-    n = std::clamp(n, 2, 5);
-    double step = b.dice.uniform(0.36, 0.62);
-    bool topped = b.dice.chance(0.5);
-    double w = std::max(0.8, n * step + 0.25);
-    auto spot = b.findSpot(zone, w, topped ? 1.2 : 0.7);
+    // Tins in columns side by side on a shelf, each gap and height as the dice say.
+    auto pins = b.stackPins(std::clamp(n, 2, 6), b.widest);
+    double w = std::max(0.8, LevelBuilder::stackSpan(pins) + 0.6), h = LevelBuilder::stackHeight(pins) * 0.503 + 0.2;
+    auto spot = b.findSpot(zone, w, h);
     if (!spot) return false;
-    double y = spot->y0 + 0.08;
-    Box g = b.row(spot->cx(), y, n, step);
-    int placed = n;
-    if (topped) {
-        int at = b.dice.between(0, n - 1);
-        double x = spot->cx() - (n - 1) * step * 0.5 + at * step;
-        b.add(b.pin(x, LevelBuilder::pinY(y, 1)));
-        g.y1 += kTin;
-        ++placed;
-    }
-    b.addGroup(g, placed, "row");
+    Box g = b.stack(spot->cx(), spot->y0 + 0.08, pins);
+    b.addGroup(g, static_cast<int>(pins.size()), "row");
     return true;
 }
 
 bool pyramid(LevelBuilder& b, const Box& zone, int n) {
+    // A pyramid, now and then with a column of tins beside it at a gap of its own.
     int base = n >= 6 ? 3 : 2;
-    double w = (base + 1) * 0.45 + 0.25, h = base * 0.503 + 0.2;
+    int extra = b.dice.chance(b.widest > 1.5 ? 0.7 : 0.0) ? b.dice.between(1, 2) : 0;
+    double gap = b.dice.uniform(0.45, 0.9), side = b.dice.chance(0.5) ? 1.0 : -1.0;
+    double pyramidW = (base + 1) * 0.45 + 0.25;
+    double w = pyramidW + (extra ? gap + 0.3 : 0), h = base * 0.503 + 0.2;
     auto spot = b.findSpot(zone, w, h);
     if (!spot) return false;
-    Box g = b.pyramid(spot->cx(), spot->y0 + 0.08, base);
-    b.addGroup(g, base * (base + 1) / 2, "pyramid");
+    double px = extra ? spot->cx() - side * (gap + 0.3) / 2 : spot->cx(), y = spot->y0 + 0.08;
+    Box g = b.pyramid(px, y, base);
+    double ex = px + side * ((base - 1) * 0.225 + gap);
+    for (int i = 0; i < extra; ++i) b.add(b.pin(ex, LevelBuilder::pinY(y, i)));
+    if (extra) {
+        b.add(b.shelf(ex, y, 0.5));
+        g.x0 = std::min(g.x0, ex - 0.25);
+        g.x1 = std::max(g.x1, ex + 0.25);
+    }
+    b.addGroup(g, base * (base + 1) / 2 + extra, "pyramid");
     return true;
 }
 
@@ -45,7 +46,7 @@ bool tower(LevelBuilder& b, const Box& zone, int n) {
     // A column of tins with a lower column beside it on one side or both.
     int height = std::clamp(n - 1, 2, 4);
     int left = b.dice.between(0, 2), right = b.dice.between(left == 0 ? 1 : 0, 2);
-    double step = b.dice.uniform(0.36, 0.5);
+    double step = b.dice.uniform(0.36, b.widest > 1.5 ? 0.75 : 0.5);
     double w = (2 * step + 0.5), h = height * 0.503 + 0.2;
     auto spot = b.findSpot(zone, w, h);
     if (!spot) return false;
@@ -85,57 +86,64 @@ bool highShelf(LevelBuilder& b, const Box& zone, int n) {
 
 bool walled(LevelBuilder& b, const Box& zone, int n) {
     // A wall in front of a row: the direct shot is stopped, a lob over it is not.
-    n = std::clamp(n, 2, 4);
-    double rowW = std::max(0.8, n * 0.45 + 0.25), w = rowW + 0.35;
-    double wallH = b.dice.uniform(0.9, 1.4);
+    auto pins = b.stackPins(std::clamp(n, 2, 5), std::min(1.3, b.widest), 2);
+    double rowW = std::max(0.8, LevelBuilder::stackSpan(pins) + 0.6), w = rowW + 0.35;
+    double wallH = b.dice.uniform(0.9, 1.4) + 0.5 * (LevelBuilder::stackHeight(pins) - 1);
     auto spot = b.findSpot(zone, w, wallH + 0.1);
     if (!spot) return false;
     double y = spot->y0 + 0.08;
-    b.row(spot->x1 - rowW / 2, y, n);
+    b.stack(spot->x1 - rowW / 2, y, pins);
     b.add(b.wall(spot->x0 + 0.1, spot->y0 + wallH / 2, wallH, "Guard Wall"));
-    b.addGroup(*spot, n, "walled");
+    b.addGroup(*spot, static_cast<int>(pins.size()), "walled");
     return true;
 }
 
 bool post(LevelBuilder& b, const Box& zone, int n) {
     // A post standing on the ground or on a low shelf, tins stacked on its cap.
-    int height = std::clamp(n, 1, 3);
+    auto pins = b.stackPins(std::clamp(n, 2, 4), 0.55);
+    const int height = LevelBuilder::stackHeight(pins);
     double postH = b.dice.uniform(0.8, 2.4);
+    double capW = std::max(0.6, LevelBuilder::stackSpan(pins) + 0.45);
     double h = postH + height * kTin + 0.1;
     Box low{zone.x0, -3.9 + h / 2, zone.x1, -3.9 + h / 2};
-    auto spot = b.findSpot(low, 0.8, h);
+    auto spot = b.findSpot(low, capW + 0.2, h);
     if (!spot) return false;
     double capY = -3.9 + postH;
     b.add(b.wall(spot->cx(), -3.9 + postH / 2 - 0.04, postH - 0.08, "Post"));
-    b.add(b.shelf(spot->cx(), capY, 0.6, "Cap"));
-    for (int i = 0; i < height; ++i) b.add(b.pin(spot->cx(), LevelBuilder::pinY(capY, i)));
-    b.addGroup(*spot, height, "post");
+    b.add(b.shelf(spot->cx(), capY, capW, "Cap"));
+    for (const auto& p : pins) b.add(b.pin(spot->cx() + p.x, LevelBuilder::pinY(capY, p.layer)));
+    b.addGroup(*spot, static_cast<int>(pins.size()), "post");
     return true;
 }
 
 bool stacked(LevelBuilder& b, const Box& zone, int n) {
     int top = std::clamp(n / 2, 1, 3), bottom = std::clamp(n - top, 2, 4);
-    double gap = b.dice.uniform(0.85, 1.2);
-    double w = std::max(0.8, bottom * 0.45 + 0.25), h = gap + 0.75;
+    auto low = b.stackPins(bottom, std::min(1.4, b.widest), 1), high = b.stackPins(top, 1.0, 2);
+    double gap = b.dice.uniform(0.85, 1.2) + 0.5 * (LevelBuilder::stackHeight(high) - 1);
+    double w = std::max(0.8, std::max(LevelBuilder::stackSpan(low), LevelBuilder::stackSpan(high)) + 0.6), h = gap + 0.75 + 0.5 * (LevelBuilder::stackHeight(high) - 1);
     auto spot = b.findSpot(zone, w, h);
     if (!spot) return false;
     double y = spot->y0 + 0.08;
-    b.row(spot->cx(), y, bottom);
-    b.row(spot->cx() + b.dice.uniform(-0.15, 0.15), y + gap, top);
-    b.addGroup(*spot, top + bottom, "stacked shelves");
+    b.stack(spot->cx(), y, low);
+    b.stack(spot->cx() + b.dice.uniform(-0.25, 0.25), y + gap, high);
+    b.addGroup(*spot, static_cast<int>(low.size() + high.size()), "stacked shelves");
     return true;
 }
 
 bool hanging(LevelBuilder& b, const Box& zone, int n) {
     // Holders side by side, each pin hanging below its own: a flat flight takes them in turn.
-    int count = std::clamp(n, 1, 3);
-    double step = b.dice.uniform(0.8, 0.95), rise = b.dice.chance(0.5) ? b.dice.uniform(-0.3, 0.3) : 0.0;
-    double w = step * count, h = 1.0 + std::abs(rise) * (count - 1);
+    // Each holder at a gap and a height of its own.
+    int count = std::clamp(n, 2, 3);
+    std::vector<double> xs{0}, drops{b.dice.uniform(0, 0.6)};
+    for (int i = 1; i < count; ++i) {
+        xs.push_back(xs.back() + b.dice.uniform(0.75, b.widest > 1.5 ? 1.25 : 0.95));
+        drops.push_back(b.dice.uniform(0, 0.6));
+    }
+    double w = xs.back() + 0.8, h = 1.0 + 0.6;
     auto spot = b.findSpot(Box{zone.x0, std::max(zone.y0, -0.5), zone.x1, zone.y1}, w, h, 30, 0.15);
     if (!spot) return false;
     for (int i = 0; i < count; ++i) {
-        double top = (rise >= 0 ? spot->y1 - rise * (count - 1 - i) : spot->y1 + rise * i) - 0.1;
-        b.add(b.place("hanging_pin", spot->x0 + step * (i + 0.5), top));
+        b.add(b.place("hanging_pin", spot->x0 + 0.4 + xs[static_cast<size_t>(i)], spot->y1 - 0.1 - drops[static_cast<size_t>(i)]));
         ++b.pins;
     }
     b.take(*spot);
@@ -145,19 +153,26 @@ bool hanging(LevelBuilder& b, const Box& zone, int n) {
 
 bool circling(LevelBuilder& b, const Box& zone, int) {
     // A holder going round: it sweeps 2 × width across and 2 × height up and down.
-    double w = b.dice.uniform(0.3, 0.6), h = b.dice.uniform(0.15, 0.35);
-    auto spot = b.findSpot(Box{zone.x0, std::max(zone.y0, -0.5), zone.x1, zone.y1}, 2 * w + 0.9, 2 * h + 1.0, 30, 0.15);
+    // Two of them, side by side at a gap of their own, the second a little higher or lower.
+    double w = b.dice.uniform(0.3, 0.5), h = b.dice.uniform(0.15, 0.3);
+    double gap = 2 * w + b.dice.uniform(0.5, b.widest > 1.5 ? 1.0 : 0.6), rise = b.dice.uniform(-0.6, 0.6);
+    auto spot = b.findSpot(Box{zone.x0, std::max(zone.y0, -0.5), zone.x1, zone.y1}, gap + 2 * w + 0.9, 2 * h + 1.0 + std::abs(rise), 30, 0.15);
     if (!spot) return false;
-    LevelBuilder::Json o = {{"name", "Orbit"},
-                            {"position", {round3(spot->cx()), round3(spot->y1 - h - 0.12)}},
-                            {"children", LevelBuilder::Json::array({{{"template", "moving_holder"},
-                                                                     {"set",
-                                                                      {{"CircularMotion.speed", round3(b.dice.uniform(0.4, 0.8))},
-                                                                       {"CircularMotion.width", round3(w)},
-                                                                       {"CircularMotion.height", round3(h)}}}}})}};
-    b.add(std::move(o));
-    ++b.pins;
-    b.addGroup(*spot, 1, "circling holder");
+    const double speed = b.dice.uniform(0.4, 0.8);
+    for (int i = 0; i < 2; ++i) {
+        double x = spot->cx() + (i ? gap / 2 : -gap / 2);
+        double y = spot->y1 - h - 0.12 - (rise > 0 ? (i ? 0 : rise) : (i ? -rise : 0));
+        LevelBuilder::Json o = {{"name", "Orbit"},
+                                {"position", {round3(x), round3(y)}},
+                                {"children", LevelBuilder::Json::array({{{"template", "moving_holder"},
+                                                                         {"set",
+                                                                          {{"CircularMotion.speed", round3(speed)},
+                                                                           {"CircularMotion.width", round3(w)},
+                                                                           {"CircularMotion.height", round3(h)}}}}})}};
+        b.add(std::move(o));
+        ++b.pins;
+    }
+    b.addGroup(*spot, 2, "circling holders");
     return true;
 }
 

@@ -87,6 +87,58 @@ Box LevelBuilder::row(double x, double y, int n, double step) {
     return {x - width / 2, y - 0.08, x + width / 2, pinY(y) + kPinHalfHeight};
 }
 
+std::vector<LevelBuilder::StackedPin> LevelBuilder::stackPins(int n, double maxSpan, int maxHeight) {
+    n = std::max(1, n);
+    maxHeight = std::max(1, maxHeight);
+    const int fewest = (n + maxHeight - 1) / maxHeight;
+    int columns = dice.between(fewest, n);
+    // Each gap at least a pin and a bit wide; no more columns than the span holds.
+    constexpr double kLeastGap = 0.36, kMostGap = 1.1;
+    while (columns > fewest && (columns - 1) * kLeastGap > maxSpan) --columns;
+    std::vector<int> height(static_cast<size_t>(columns), 1);
+    for (int left = n - columns; left > 0;) {
+        auto& h = height[static_cast<size_t>(dice.between(0, columns - 1))];
+        if (h < maxHeight) {
+            ++h;
+            --left;
+        }
+    }
+    // Each gap drawn within what the gaps after it leave of the span.
+    std::vector<double> gaps;
+    double span = 0;
+    for (int i = 1; i < columns; ++i) {
+        const double room = maxSpan - span - kLeastGap * (columns - 1 - i);
+        gaps.push_back(dice.uniform(kLeastGap, std::max(kLeastGap, std::min(kMostGap, room))));
+        span += gaps.back();
+    }
+    std::vector<StackedPin> out;
+    double x = -span / 2;
+    for (int c = 0; c < columns; ++c) {
+        if (c > 0) x += gaps[static_cast<size_t>(c - 1)];
+        for (int layer = 0; layer < height[static_cast<size_t>(c)]; ++layer) out.push_back({x, layer});
+    }
+    return out;
+}
+
+double LevelBuilder::stackSpan(const std::vector<StackedPin>& pins) {
+    if (pins.empty()) return 0;
+    auto [lo, hi] = std::minmax_element(pins.begin(), pins.end(), [](const StackedPin& a, const StackedPin& b) { return a.x < b.x; });
+    return hi->x - lo->x;
+}
+
+int LevelBuilder::stackHeight(const std::vector<StackedPin>& pins) {
+    int h = 0;
+    for (const auto& p : pins) h = std::max(h, p.layer + 1);
+    return h;
+}
+
+Box LevelBuilder::stack(double x, double y, const std::vector<StackedPin>& pins) {
+    const double width = std::max(0.8, stackSpan(pins) + 0.6);
+    add(shelf(x, y, width));
+    for (const auto& p : pins) add(pin(x + p.x, pinY(y, p.layer)));
+    return {x - width / 2, y - 0.08, x + width / 2, pinY(y, std::max(0, stackHeight(pins) - 1)) + kPinHalfHeight};
+}
+
 Box LevelBuilder::pyramid(double x, double y, int base) {
     double width = std::max(0.8, static_cast<double>(base + 1) * 0.45 + 0.25);
     add(shelf(x, y, width));

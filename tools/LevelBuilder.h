@@ -54,6 +54,8 @@ public:
     /// How hard the level is meant to be (0 … 1): machines whose pins stand where they must set their
     /// way in by it.
     double difficulty = 0.5;
+    /// The most a formation's pins may spread across: less when a guard needs room beside them.
+    double widest = 1.9;
     /// Where targets may go: right of the slingshot, above the ground, below the HUD.
     Box field;
 
@@ -78,6 +80,19 @@ public:
     Json place(const std::string& templ, double x, double y);
     /// A shelf of `n` pins; returns the group's box (shelf and pins).
     Box row(double x, double y, int n, double step = 0.45);
+    /// Where a pin of a stack stands: across from the stack's middle, and how many pins up.
+    struct StackedPin {
+        double x;
+        int layer;
+    };
+    /// `n` pins in columns side by side, one to `maxHeight` high, each gap between columns its own, so
+    /// that two levels seldom stand theirs alike; at most `maxSpan` between the outer columns.
+    std::vector<StackedPin> stackPins(int n, double maxSpan, int maxHeight = 3);
+    /// Such a stack on a shelf of its own centred at (x, y); returns the group's box.
+    Box stack(double x, double y, const std::vector<StackedPin>& pins);
+    /// Across the outer columns' centres, and the most pins one column holds.
+    static double stackSpan(const std::vector<StackedPin>& pins);
+    static int stackHeight(const std::vector<StackedPin>& pins);
     Box pyramid(double x, double y, int base);
     Box tower(double x, double y, int height, bool neighbours);
 

@@ -82,8 +82,9 @@ std::unique_ptr<Game> levelGame(const Registry& r, const std::string& assetsDir,
 constexpr int kHumanTrials = 40;
 constexpr int kJitterSamples = 40;
 constexpr uint64_t kReportSeed = 1;
-// One level may be won by at most this many blind pulls.
-constexpr int kBlindPullsPerLevel = 2;
+// One level may be won by at most this many different blind shots (a pull past the slingshot's reach
+// is the same shot as a full one); how many levels each wins is held to the table's rules in level order.
+constexpr int kBlindPullsPerLevel = 3;
 // How near a quick win (world units) the fine grid is played.
 constexpr double kNearQuickWin = 0.22;
 // Layouts in a row too hard at the least difficulty before a guard makes way.
@@ -154,6 +155,20 @@ std::vector<size_t> blindWinners(const Registry& r, const MeasureOptions& m, con
     return out;
 }
 
+/// How many different shots the winning blind pulls are: those that only differ past the slingshot's
+/// reach are one.
+int differentShots(const std::vector<size_t>& wins, const std::vector<Vec2>& blind, float reach) {
+    std::vector<Vec2> shots;
+    for (size_t i : wins) {
+        Vec2 p = blind[i];
+        const float len = std::sqrt(p.x * p.x + p.y * p.y);
+        if (len > reach && len > 0) p = p * (reach / len);
+        if (std::none_of(shots.begin(), shots.end(), [&](Vec2 q) { return std::abs(q.x - p.x) + std::abs(q.y - p.y) < 1e-3f; }))
+            shots.push_back(p);
+    }
+    return static_cast<int>(shots.size());
+}
+
 struct Candidate {
     std::string scene, solution, kind;
     std::vector<std::string> mechanisms;
@@ -213,7 +228,7 @@ public:
             double d = initialDifficulty(t_.p1), step = 0.12;
             int hardAtLeast = 0; // layouts in a row too hard at the least difficulty
             int measured = 0;
-            const int drawLimit = drawn + 12 * o_.attempts;
+            const int drawLimit = drawn + 30 * o_.attempts;
             while (!kept && measured < o_.attempts && drawn < drawLimit) {
                 LevelLayout layout;
                 int tries = 0;
@@ -368,8 +383,9 @@ private:
         c.blind = blindWinners(r_, m, scene_, settled_);
         // An easy level's wide win takes in a blind pull or two more.
         const int blindAllowed = std::max(kBlindPullsPerLevel, static_cast<int>(std::ceil(c.p1 * 50)));
-        if (!rescue_ && static_cast<int>(c.blind.size()) > blindAllowed)
-            return note(c, fmt::format("P1 {:.2f}%, {} blind pulls win", c.p1 * 100, c.blind.size()), otherwise);
+        const int blindShots = differentShots(c.blind, settled_.blind, quickMap.rig.reach);
+        if (!rescue_ && blindShots > blindAllowed)
+            return note(c, fmt::format("P1 {:.2f}%, {} blind shots win", c.p1 * 100, blindShots), otherwise);
         {
             for (size_t i : c.blind)
                 if (settled_.barred(i))
@@ -582,7 +598,10 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             if (++with.blindWins[i] > kBlindLevelsEach) return "a blind pull that wins enough levels";
         with.chooseRecipe();
         with.shapes[level] = c.shape;
-        if (int n = recipeWins(with); n > kRecipeLevels) return fmt::format("the three-pull recipe would win {} levels", n);
+        // Only a level the recipe wins adds to its count: the levels kept before may be past the
+        // limit already, and a level the recipe does not win cannot mend that.
+        if (int n = recipeWins(with); n > kRecipeLevels && recipeWon[{with.recipe, level}])
+            return fmt::format("the three-pull recipe would win {} levels, this one too", n);
         return {};
     };
     std::map<int, GeneratedLevel> done;

@@ -84,7 +84,7 @@ LevelLayout makeLayout(const LevelTargets& t, const std::vector<std::string>& me
 
     // One group of pins, taken by one good shot: its formation, size and guards make the level hard,
     // not pins scattered over the screen that no single shot reaches.
-    auto pinsPerGroup = [&] { return std::clamp(2 + static_cast<int>(std::lround(d * 3.0)) + b.dice.between(-1, 1), 2, 6); };
+    auto pinsPerGroup = [&] { return std::clamp(3 + static_cast<int>(std::lround(d * 2.0)) + b.dice.between(-1, 2), 2, 7); };
 
     std::vector<std::string> owners, guards;
     for (const auto& m : mechanisms) (bringsPins(m) ? owners : guards).push_back(m);
@@ -102,6 +102,7 @@ LevelLayout makeLayout(const LevelTargets& t, const std::vector<std::string>& me
     }
     // A formation when no machine brought pins, anywhere from the ground to the top of the screen.
     const auto& kinds = formationKinds(d);
+    if (!guards.empty()) b.widest = 1.0;
     for (int tries = 0; b.groups.empty() && tries < 16; ++tries) {
         std::string kind = kinds[static_cast<size_t>(b.dice.between(0, static_cast<int>(kinds.size()) - 1))];
         // Drawn one by one, in the order g++ took them from the call's arguments (the levels' order).

@@ -12,18 +12,49 @@ namespace {
 
 using Json = LevelBuilder::Json;
 
-// A row of pins on a room's floor, and in four rooms of ten one more on the first: how many it stood.
-int pinRow(LevelBuilder& b, double first, double step, int n, double floorY) {
-    for (int i = 0; i < n; ++i) b.add(b.pin(first + step * i, LevelBuilder::pinY(floorY)));
-    if (!b.dice.chance(0.4)) return n;
-    b.add(b.pin(first, LevelBuilder::pinY(floorY, 1)));
-    return n + 1;
+// Pins stacked on a room's floor somewhere between `left` and `right` (their centres), no higher than
+// `maxHeight`: how many it stood.
+int pinRow(LevelBuilder& b, double left, double right, int n, double floorY, int maxHeight = 3) {
+    auto pins = b.stackPins(n, right - left, maxHeight);
+    const double half = LevelBuilder::stackSpan(pins) / 2;
+    const double x = b.dice.uniform(left + half, std::max(left + half, right - half));
+    for (const auto& p : pins) b.add(b.pin(x + p.x, LevelBuilder::pinY(floorY, p.layer)));
+    return static_cast<int>(pins.size());
+}
+
+// A plank wide enough for the pins on it, and a little more.
+double plankWidth(const Json& kids) {
+    double lo = 0, hi = 0;
+    for (const auto& k : kids) {
+        lo = std::min(lo, k["position"][0].get<double>());
+        hi = std::max(hi, k["position"][0].get<double>());
+    }
+    return std::max(1.3, hi - lo + 0.55);
+}
+
+// The same on a moving plank: children of it, placed relative to its middle.
+Json plankPins(LevelBuilder& b, int n, double maxSpan, int& placed) {
+    Json kids = Json::array();
+    auto pins = b.stackPins(n, maxSpan, 2);
+    for (const auto& p : pins)
+        kids.push_back({{"template", "pin"}, {"name", "Pin"}, {"position", {round3(p.x), round3(LevelBuilder::pinY(0, p.layer))}}, {"set", {{"Pins.movingPlatform", true}}}});
+    placed = static_cast<int>(pins.size());
+    b.pins += placed;
+    return kids;
 }
 
 Json holder(LevelBuilder& b, double x, double y) {
     ++b.pins;
     b.take(Box::around(x, y - 0.35, 0.8, 0.95));
     return {{"template", "hanging_pin"}, {"position", {round3(x), round3(y)}}, {"name", "Holder"}};
+}
+
+// The rise to the next of `n` holders one above another, from one at `y` with `left` rises still to
+// come, the highest no higher than `top`: farther apart in a harder level, two farther than three.
+double holderStep(LevelBuilder& b, int n, int left, double y, double top) {
+    const double apart = n == 2 ? 0.95 + 0.85 * b.difficulty : 0.85 + 0.25 * b.difficulty;
+    const double most = std::max(0.8, std::min(apart, (top - y) / std::max(1, left)));
+    return b.dice.uniform(0.75, most);
 }
 
 /// A machine whose parts keep the places the teaching level gives them: it goes in only if all of
@@ -40,15 +71,18 @@ int uniqueId(LevelBuilder& b) { return static_cast<int>(b.objects.size()); }
 
 bool hanging(LevelBuilder& b, int pins) {
     // Holders side by side (or stepping up), so that one flight can take every pin.
-    int count = std::clamp(pins, 1, 3);
-    double step = b.dice.uniform(0.8, 0.95), rise = b.dice.chance(0.5) ? b.dice.uniform(-0.35, 0.35) : 0.0;
-    double w = step * count, h = 1.0 + std::abs(rise) * (count - 1);
+    // Each at a gap and a height of its own.
+    int count = std::clamp(pins, 2, 3);
+    std::vector<double> xs{0}, drops{b.dice.uniform(0, 0.7)};
+    for (int i = 1; i < count; ++i) {
+        xs.push_back(xs.back() + b.dice.uniform(0.75, 1.25));
+        drops.push_back(b.dice.uniform(0, 0.7));
+    }
+    double w = xs.back() + 0.8, h = 1.7;
     auto spot = b.findSpot({b.field.x0 + 0.3, 0.2, b.field.x1 - 0.4, 2.4}, w, h, 40, 0.15);
     if (!spot) return false;
-    for (int i = 0; i < count; ++i) {
-        double top = (rise >= 0 ? spot->y1 - rise * (count - 1 - i) : spot->y1 + rise * i) - 0.12;
-        b.add(holder(b, spot->x0 + step * (i + 0.5), top));
-    }
+    for (int i = 0; i < count; ++i)
+        b.add(holder(b, spot->x0 + 0.4 + xs[static_cast<size_t>(i)], spot->y1 - 0.12 - drops[static_cast<size_t>(i)]));
     b.take(*spot);
     b.addGroup(*spot, count, "hanging");
     return true;
@@ -77,9 +111,8 @@ bool cannon(LevelBuilder& b, int pins) {
     s["name"] = "Switch";
     s["set"] = {{"ButtonLvl4.target", fmt::format("cannon{}", id)}, {"ButtonLvl4.cannonStart", true}};
     b.add(std::move(s));
-    int n = std::clamp(pins + b.dice.between(-1, 1), 2, 4);
-    double first = b.dice.uniform(0.8, 1.0), step = b.dice.uniform(0.3, 0.42);
-    n = pinRow(b, first, step, n, floorY);
+    // No higher than two: the cannon's balls fly low.
+    int n = pinRow(b, 0.8, 1.95, std::clamp(pins + b.dice.between(-1, 1), 2, 5), floorY, 2);
     b.addGroup(room, n, "cannon room");
     return true;
 }
@@ -109,9 +142,7 @@ bool teleport(LevelBuilder& b, int pins) {
     b.add(b.shelf(1.75, roofY, 2.3, "Box Roof"));
     b.add(b.wall(0.68, floorY + 0.9, 1.96, "Box Wall"));
     b.add(b.wall(2.82, floorY + 0.9, 1.96, "Box Wall"));
-    int n = std::clamp(pins + b.dice.between(-1, 1), 1, 3);
-    double step = b.dice.uniform(0.3, 0.45), first = b.dice.uniform(1.45, 2.55 - step * (n - 1));
-    n = pinRow(b, first, step, n, floorY);
+    int n = pinRow(b, 1.5, 2.55, std::clamp(pins + b.dice.between(-1, 1), 2, 4), floorY, 2);
     b.addGroup(room, n, "teleport box");
     return true;
 }
@@ -128,9 +159,9 @@ bool flipper(LevelBuilder& b, int) {
     b.add(std::move(f));
     b.add(b.wall(0.18 + dx, -3.2, 0.5, "Stopper"));
     b.add(b.wall(1.4 + dx, -0.1, 4.6, "Chimney"));
-    int n = b.dice.between(1, 3);
+    int n = b.dice.between(2, 2 + static_cast<int>(std::lround(2 * b.difficulty)));
     double y = b.dice.uniform(0.5, 0.9);
-    for (int i = 0; i < n; ++i, y += b.dice.uniform(0.8, 1.0)) b.add(holder(b, b.dice.uniform(0.45, 0.85) + dx, std::min(y, 2.9)));
+    for (int i = 0; i < n; ++i, y += holderStep(b, n, n - i, y, 2.9)) b.add(holder(b, b.dice.uniform(0.45, 0.85) + dx, std::min(y, 2.9)));
     b.addGroup(room, n, "flipper chimney");
     return true;
 }
@@ -151,22 +182,34 @@ bool fan(LevelBuilder& b, int) {
     s["set"] = {{"ButtonLvl4.target", fmt::format("fan{}", id)}, {"ButtonLvl4.fanStart", true}};
     b.add(std::move(s));
     b.add(b.wall(0.62, -2.1, 1.6, "Curtain"));
-    int n = b.dice.between(1, 3);
+    int n = b.dice.between(2, 2 + static_cast<int>(std::lround(2 * b.difficulty)));
     double y = b.dice.uniform(-1.1, -0.7);
-    for (int i = 0; i < n; ++i, y += b.dice.uniform(0.85, 1.05)) b.add(holder(b, fx + b.dice.uniform(-0.25, 0.25), y));
+    for (int i = 0; i < n; ++i, y += holderStep(b, n, n - i, y, 1.4)) b.add(holder(b, fx + b.dice.uniform(-0.3, 0.3), y));
     b.addGroup(room, n, "fan shaft");
     return true;
 }
 
-bool dropPlatform(LevelBuilder& b, int) {
-    auto spot = b.findSpot({b.field.x0 + 0.6, -0.6, b.field.x1 - 0.6, 2.5}, 1.3, 0.9);
-    if (!spot) return false;
-    Json p = b.place("delayed_platform", spot->cx(), spot->y0 + 0.1);
-    p["name"] = "Delayed Platform";
-    p["set"] = {{"Animator.controller", "platform_drop"}};
+bool dropPlatform(LevelBuilder& b, int pins) {
+    int n = 0;
+    Json kids = plankPins(b, std::clamp(pins, 2, 4), 1.4, n);
+    const bool tall = std::any_of(kids.begin(), kids.end(), [](const Json& k) { return k["position"][1].get<double>() > 0.5; });
+    const double width = plankWidth(kids) - 0.1;
+    auto spot = b.findSpot({b.field.x0 + 0.6, -0.6, b.field.x1 - 0.6, 2.5}, width + 0.1, tall ? 1.4 : 0.9);
+    if (!spot) {
+        b.pins -= n;
+        return false;
+    }
+    // The platform's own template with pins of this level's on it.
+    Json p = {{"name", "Delayed Platform"},
+              {"position", {round3(spot->cx()), round3(spot->y0 + 0.1)}},
+              {"components", Json::array({{{"type", "Animator"}, {"controller", "platform_drop"}}, {{"type", "MovingPlatform"}, {"startAfter", 1}}})},
+              {"children", Json::array({{{"name", "Platform"},
+                                         {"components", Json::array({{{"type", "Rigidbody2D"}, {"bodyType", "kinematic"}},
+                                                                     {{"type", "BoxCollider2D"}, {"size", {round3(width), 0.16}}, {"friction", 0.8}},
+                                                                     {{"type", "SpriteRenderer"}, {"picture", "platform"}, {"size", {round3(width), 0.16}}, {"sortingOrder", 1}}})},
+                                         {"children", kids}}})}};
     b.add(std::move(p));
-    b.pins += 2;
-    b.addGroup(*spot, 2, "dropping platform");
+    b.addGroup(*spot, n, "dropping platform");
     return true;
 }
 
@@ -180,10 +223,10 @@ bool lift(LevelBuilder& b, int) {
     l["name"] = "Lift";
     l["set"] = {{"MovingSpeed.force", 2600}, {"MovingSpeed.movPos", {0, round3(b.dice.uniform(1.5, 1.8))}}, {"MovingSpeed.upSpeed", 1}, {"MovingSpeed.downSpeed", 6}};
     b.add(std::move(l));
-    int n = b.dice.between(1, 3);
+    int n = b.dice.between(2, 2 + static_cast<int>(std::lround(b.difficulty)));
     // Higher up for a harder level: the lift's ride ends below them.
     double y = b.dice.uniform(0.4, 0.8) + 0.8 * b.difficulty;
-    for (int i = 0; i < n; ++i, y += b.dice.uniform(0.8, 1.05)) b.add(holder(b, x + b.dice.uniform(-0.3, 0.3), std::min(y, 2.9)));
+    for (int i = 0; i < n; ++i, y += holderStep(b, n, n - i, y, 2.9)) b.add(holder(b, x + b.dice.uniform(-0.3, 0.3), std::min(y, 2.9)));
     b.addGroup(room, n, "lift shaft");
     return true;
 }
@@ -191,26 +234,21 @@ bool lift(LevelBuilder& b, int) {
 bool swayingShelf(LevelBuilder& b, int pins) {
     bool upDown = b.dice.chance(0.6);
     double d = b.dice.uniform(0.2, 0.45);
-    int n = std::clamp(pins, 2, 3);
-    // Spacing and a tin on top vary, so that two shelves seldom carry the same shape.
-    double gap = b.dice.uniform(0.3, 0.42);
-    int topped = b.dice.chance(0.5) ? b.dice.between(0, n - 1) : -1;
-    auto spot = b.findSpot({b.field.x0 + 0.7, -2.0, b.field.x1 - 0.7, 2.4}, 1.3 + (upDown ? 0 : 2 * d), 0.8 + (topped >= 0 ? 0.5 : 0) + (upDown ? 2 * d : 0));
-    if (!spot) return false;
-    Json kids = Json::array();
-    for (int i = 0; i < n; ++i)
-        kids.push_back({{"template", "pin"}, {"name", "Pin"}, {"position", {round3((i - (n - 1) / 2.0) * gap), 0.333}}, {"set", {{"Pins.movingPlatform", true}}}});
-    if (topped >= 0) {
-        kids.push_back({{"template", "pin"}, {"name", "Pin"}, {"position", {round3((topped - (n - 1) / 2.0) * gap), 0.836}}, {"set", {{"Pins.movingPlatform", true}}}});
-        ++n;
+    int n = 0;
+    Json kids = plankPins(b, std::clamp(pins, 2, 4), 1.5, n);
+    const bool tall = std::any_of(kids.begin(), kids.end(), [](const Json& k) { return k["position"][1].get<double>() > 0.5; });
+    const double width = plankWidth(kids);
+    auto spot = b.findSpot({b.field.x0 + 0.7, -2.0, b.field.x1 - 0.7, 2.4}, width + (upDown ? 0 : 2 * d), 0.8 + (tall ? 0.5 : 0) + (upDown ? 2 * d : 0));
+    if (!spot) {
+        b.pins -= n;
+        return false;
     }
-    b.pins += n;
     Json o = {{"name", "Swaying Shelf"},
               {"position", {round3(spot->cx()), round3(spot->cy() - 0.25)}},
               {"components",
                Json::array({{{"type", "Rigidbody2D"}, {"bodyType", "kinematic"}},
-                            {{"type", "BoxCollider2D"}, {"size", {1.3, 0.16}}, {"friction", 0.8}},
-                            {{"type", "SpriteRenderer"}, {"picture", "platform"}, {"size", {1.3, 0.16}}, {"sortingOrder", 1}},
+                            {{"type", "BoxCollider2D"}, {"size", {round3(width), 0.16}}, {"friction", 0.8}},
+                            {{"type", "SpriteRenderer"}, {"picture", "platform"}, {"size", {round3(width), 0.16}}, {"sortingOrder", 1}},
                             {{"type", "TrignometricMovement"},
                              {"Distance", upDown ? Json{0, round3(d)} : Json{round3(d), 0}},
                              {"MovementFrequency", upDown ? Json{0, round3(b.dice.uniform(0.8, 1.8))} : Json{round3(b.dice.uniform(0.8, 1.8)), 0}}}})},
@@ -222,23 +260,20 @@ bool swayingShelf(LevelBuilder& b, int pins) {
 
 bool rope(LevelBuilder& b, int pins) {
     double len = b.dice.uniform(1.3, 1.9);
-    int n = std::clamp(pins, 2, 3);
-    double gap = b.dice.uniform(0.3, 0.42);
-    int topped = b.dice.chance(0.5) ? b.dice.between(0, n - 1) : -1;
+    auto stackOn = b.stackPins(std::clamp(pins, 2, 4), 1.5, 1); // a swinging plank shakes off a stack
+    const double width = std::max(1.3, LevelBuilder::stackSpan(stackOn) + 0.55);
     // Higher and farther off for a harder level.
-    auto spot = b.findSpot({b.field.x0 + 0.7 + 0.8 * b.difficulty, -1.6 + 1.4 * b.difficulty, b.field.x1 - 0.7, 3.0 - len}, 1.4, 0.7 + len);
+    auto spot = b.findSpot({b.field.x0 + 0.7 + 0.8 * b.difficulty, -1.6 + 1.4 * b.difficulty, b.field.x1 - 0.7, 3.0 - len}, width + 0.1, 0.7 + len);
     if (!spot) return false;
     double x = spot->cx(), y = spot->y0 + 0.1;
     Json p = b.place("rope_plank", x, y);
     p["name"] = "Plank";
-    p["set"] = {{"DistanceJoint2D.connectedAnchor", {round3(x), round3(y + len)}}};
+    p["set"] = {{"DistanceJoint2D.connectedAnchor", {round3(x), round3(y + len)}},
+                {"BoxCollider2D.size", {round3(width), 0.16}},
+                {"SpriteRenderer.size", {round3(width), 0.16}}};
     b.add(std::move(p));
-    for (int i = 0; i < n; ++i) b.add(b.pin(x + (i - (n - 1) / 2.0) * gap, y + 0.333));
-    if (topped >= 0) {
-        b.add(b.pin(x + (topped - (n - 1) / 2.0) * gap, y + 0.836));
-        ++n;
-    }
-    b.addGroup(*spot, n, "plank on ropes");
+    for (const auto& s : stackOn) b.add(b.pin(x + s.x, LevelBuilder::pinY(y, s.layer)));
+    b.addGroup(*spot, static_cast<int>(stackOn.size()), "plank on ropes");
     // A crate on a rope swings beside it when there is room.
     if (b.dice.chance(0.5)) {
         if (auto c = b.findSpot({b.field.x0 + 0.3, -1.0, b.field.x1 - 0.3, 1.2}, 0.6, 2.3, 20)) {
@@ -267,9 +302,7 @@ bool bubble(LevelBuilder& b, int pins) {
     double roofY = cy + 2.2, tilt = b.dice.uniform(8, 14);
     b.add(b.shelf(0.6, roofY, 3.0, "Slanted Roof", tilt));
     b.add(b.wall(2.15, roofY - 0.05, 1.3, "Stop"));
-    int n = std::clamp(pins + b.dice.between(-1, 1), 1, 4);
-    double step = b.dice.uniform(0.34, 0.55), first = b.dice.uniform(bx + 0.9, 2.5 - step * (n - 1));
-    for (int i = 0; i < n; ++i) b.add(b.pin(first + step * i, LevelBuilder::pinY(cy)));
+    int n = pinRow(b, bx + 0.9, 2.5, std::clamp(pins + b.dice.between(-1, 1), 2, 5), cy);
     b.addGroup(room, n, "bubble ceiling");
     return true;
 }

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include "core/GameManagerNew.h"
@@ -11,6 +14,7 @@
 #include "engine/InputScript.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/TestGame.h"
+#include "tools/LevelBuilder.h"
 #include "tools/LevelGenerator.h"
 #include "tools/LevelLayout.h"
 #include "tools/LevelSolver.h"
@@ -98,6 +102,40 @@ TEST(LevelGenerator, EveryMechanismMakesALevelThatLoadsWithItsPinsTheSlingshotAn
         GameObject* bg = g->find("Background");
         ASSERT_NE(bg, nullptr);
         EXPECT_EQ(bg->getComponent<SpriteRenderer>()->picture.name, t.world.background) << m << ": the level shows its world";
+    }
+}
+
+TEST(LevelGenerator, StackedPinsStandApartOnEachOtherWithinTheirSpanAndSeldomAlike) {
+    struct Case {
+        int pins;
+        double span;
+        int height;
+        size_t fewestShapes; // of 200 drawn, told apart at a tenth of a unit
+    };
+    // A wide shelf, a narrow room, a plank that must not carry a stack, more pins than columns fit.
+    for (const Case c : {Case{4, 1.9, 3, 40}, Case{3, 1.05, 2, 12}, Case{4, 1.5, 1, 20}, Case{6, 0.55, 3, 1}}) {
+        LevelBuilder b(7, -1.2, -2.6);
+        std::set<std::string> shapes;
+        for (int draw = 0; draw < 200; ++draw) {
+            auto pins = b.stackPins(c.pins, c.span, c.height);
+            ASSERT_EQ(static_cast<int>(pins.size()), c.pins);
+            EXPECT_LE(LevelBuilder::stackSpan(pins), std::max(c.span, 0.36 * (c.pins / c.height - 1)) + 1e-9) << c.pins << " pins";
+            EXPECT_LE(LevelBuilder::stackHeight(pins), c.height);
+            std::string shape;
+            for (const auto& p : pins) {
+                for (const auto& q : pins) {
+                    if (&p == &q) continue;
+                    const double dx = std::abs(p.x - q.x);
+                    EXPECT_TRUE(dx < 1e-9 ? p.layer != q.layer : dx >= 0.36 - 1e-9) << "two pins in one place";
+                }
+                const bool onTheShelf = p.layer == 0;
+                const bool onAPin = std::any_of(pins.begin(), pins.end(), [&](const auto& q) { return std::abs(q.x - p.x) < 1e-9 && q.layer == p.layer - 1; });
+                EXPECT_TRUE(onTheShelf || onAPin) << "a pin in the air";
+                shape += fmt::format("{:.1f}/{};", p.x, p.layer);
+            }
+            shapes.insert(shape);
+        }
+        EXPECT_GE(shapes.size(), c.fewestShapes) << c.pins << " pins in " << c.span << ": too few shapes for neighbours to differ";
     }
 }
 

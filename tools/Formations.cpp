@@ -134,16 +134,12 @@ bool hanging(LevelBuilder& b, const Box& zone, int n) {
     // Holders side by side, each pin hanging below its own: a flat flight takes them in turn.
     // Each holder at a gap and a height of its own.
     int count = std::clamp(n, 2, 3);
-    std::vector<double> xs{0}, drops{b.dice.uniform(0, 0.6)};
-    for (int i = 1; i < count; ++i) {
-        xs.push_back(xs.back() + b.dice.uniform(0.75, b.widest > 1.5 ? 1.25 : 0.95));
-        drops.push_back(b.dice.uniform(0, 0.6));
-    }
-    double w = xs.back() + 0.8, h = 1.0 + 0.6;
+    const auto row = b.holderRow(count, b.widest > 1.5 ? 1.25 : 0.95, 0.6);
+    double w = row.back().x + 0.8, h = 1.0 + 0.6;
     auto spot = b.findSpot(Box{zone.x0, std::max(zone.y0, -0.5), zone.x1, zone.y1}, w, h, 30, 0.15);
     if (!spot) return false;
-    for (int i = 0; i < count; ++i) {
-        b.add(b.place("hanging_pin", spot->x0 + 0.4 + xs[static_cast<size_t>(i)], spot->y1 - 0.1 - drops[static_cast<size_t>(i)]));
+    for (const auto& hold : row) {
+        b.add(b.place("hanging_pin", spot->x0 + 0.4 + hold.x, spot->y1 - 0.1 - hold.drop));
         ++b.pins;
     }
     b.take(*spot);

@@ -120,6 +120,15 @@ std::vector<LevelBuilder::StackedPin> LevelBuilder::stackPins(int n, double maxS
     return out;
 }
 
+std::vector<LevelBuilder::Hold> LevelBuilder::holderRow(int n, double mostGap, double mostDrop) {
+    std::vector<Hold> out{{0, dice.uniform(0, mostDrop)}};
+    for (int i = 1; i < n; ++i) {
+        const double x = out.back().x + dice.uniform(0.75, mostGap);
+        out.push_back({x, dice.uniform(0, mostDrop)});
+    }
+    return out;
+}
+
 double LevelBuilder::stackSpan(const std::vector<StackedPin>& pins) {
     if (pins.empty()) return 0;
     auto [lo, hi] = std::minmax_element(pins.begin(), pins.end(), [](const StackedPin& a, const StackedPin& b) { return a.x < b.x; });

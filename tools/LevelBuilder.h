@@ -88,6 +88,14 @@ public:
     /// `n` pins in columns side by side, one to `maxHeight` high, each gap between columns its own, so
     /// that two levels seldom stand theirs alike; at most `maxSpan` between the outer columns.
     std::vector<StackedPin> stackPins(int n, double maxSpan, int maxHeight = 3);
+    /// Where a holder of a row stands: across from the first, and how far it hangs below the highest.
+    struct Hold {
+        double x;
+        double drop;
+    };
+    /// `n` holders side by side, each the last one's gap (0.75 to `mostGap`) on and hanging a drop of
+    /// its own (0 to `mostDrop`).
+    std::vector<Hold> holderRow(int n, double mostGap, double mostDrop);
     /// Such a stack on a shelf of its own centred at (x, y); returns the group's box.
     Box stack(double x, double y, const std::vector<StackedPin>& pins);
     /// Across the outer columns' centres, and the most pins one column holds.

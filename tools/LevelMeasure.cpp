@@ -225,16 +225,23 @@ double oneShotShare(const Registry& r, const MeasureOptions& options, const std:
     return share;
 }
 
-void fillPullMap(const Registry& r, const MeasureOptions& options, const std::string& scene, PullMap& map) {
+namespace {
+
+// Plays every aiming end of the map's grid that `wanted` picks; the others count as losing.
+template <class Wanted>
+void fillPullMapWhere(const Registry& r, const MeasureOptions& options, const std::string& scene, PullMap& map, Wanted wanted) {
     MeasureOptions o = options;
     o.assets = cacheOf(r, options);
     map.wins.assign(static_cast<size_t>(map.cols * map.rows), 0);
     map.aimed = 0;
     if (!map.rig.found) return;
     std::vector<size_t> cells;
-    for (size_t i = 0; i < map.wins.size(); ++i)
-        if (isAimingEnd(map.rig, map.end(static_cast<int>(i) % map.cols, static_cast<int>(i) / map.cols))) cells.push_back(i);
-    map.aimed = static_cast<int>(cells.size());
+    for (size_t i = 0; i < map.wins.size(); ++i) {
+        const Vec2 end = map.end(static_cast<int>(i) % map.cols, static_cast<int>(i) / map.cols);
+        if (!isAimingEnd(map.rig, end)) continue;
+        ++map.aimed;
+        if (wanted(end)) cells.push_back(i);
+    }
     parallelFor(cells.size(), o.threads, [&](size_t k) {
         const size_t i = cells[k];
         Vec2 end = map.end(static_cast<int>(i) % map.cols, static_cast<int>(i) / map.cols);
@@ -242,29 +249,20 @@ void fillPullMap(const Registry& r, const MeasureOptions& options, const std::st
     });
 }
 
+} // namespace
+
+void fillPullMap(const Registry& r, const MeasureOptions& options, const std::string& scene, PullMap& map) {
+    fillPullMapWhere(r, options, scene, map, [](Vec2) { return true; });
+}
+
 void fillPullMapNear(const Registry& r, const MeasureOptions& options, const std::string& scene, PullMap& map,
                      const PullMap& coarse, double radius) {
-    MeasureOptions o = options;
-    o.assets = cacheOf(r, options);
-    map.wins.assign(static_cast<size_t>(map.cols * map.rows), 0);
-    map.aimed = 0;
-    if (!map.rig.found) return;
     std::vector<Vec2> near;
     for (int row = 0; row < coarse.rows; ++row)
         for (int col = 0; col < coarse.cols; ++col)
             if (coarse.winsAt(col, row)) near.push_back(coarse.end(col, row));
-    std::vector<size_t> cells;
-    for (size_t i = 0; i < map.wins.size(); ++i) {
-        const Vec2 end = map.end(static_cast<int>(i) % map.cols, static_cast<int>(i) / map.cols);
-        if (!isAimingEnd(map.rig, end)) continue;
-        ++map.aimed;
-        if (std::any_of(near.begin(), near.end(), [&](Vec2 p) { return distance(p, end) <= radius; })) cells.push_back(i);
-    }
-    parallelFor(cells.size(), o.threads, [&](size_t k) {
-        const size_t i = cells[k];
-        Vec2 end = map.end(static_cast<int>(i) % map.cols, static_cast<int>(i) / map.cols);
-        map.wins[i] = pullsWin(r, o, scene, map.rig, {end - map.rig.from}) ? 1 : 0;
-    });
+    fillPullMapWhere(r, options, scene, map,
+                     [&](Vec2 end) { return std::any_of(near.begin(), near.end(), [&](Vec2 p) { return distance(p, end) <= radius; }); });
 }
 
 std::vector<double> clearances(const PullMap& m) {

@@ -22,24 +22,22 @@ int pinRow(LevelBuilder& b, double left, double right, int n, double floorY, int
     return static_cast<int>(pins.size());
 }
 
-// A plank wide enough for the pins on it, and a little more.
-double plankWidth(const Json& kids) {
+// A plank wide enough for the pins on it, and a little more (measured where the scene puts them).
+double plankWidth(const std::vector<LevelBuilder::StackedPin>& pins) {
     double lo = 0, hi = 0;
-    for (const auto& k : kids) {
-        lo = std::min(lo, k["position"][0].get<double>());
-        hi = std::max(hi, k["position"][0].get<double>());
+    for (const auto& p : pins) {
+        lo = std::min(lo, round3(p.x));
+        hi = std::max(hi, round3(p.x));
     }
     return std::max(1.3, hi - lo + 0.55);
 }
 
-// The same on a moving plank: children of it, placed relative to its middle.
-Json plankPins(LevelBuilder& b, int n, double maxSpan, int& placed) {
+// Pins standing on a moving plank: children of it, placed relative to its middle.
+Json plankPins(LevelBuilder& b, const std::vector<LevelBuilder::StackedPin>& pins) {
     Json kids = Json::array();
-    auto pins = b.stackPins(n, maxSpan, 2);
     for (const auto& p : pins)
         kids.push_back({{"template", "pin"}, {"name", "Pin"}, {"position", {round3(p.x), round3(LevelBuilder::pinY(0, p.layer))}}, {"set", {{"Pins.movingPlatform", true}}}});
-    placed = static_cast<int>(pins.size());
-    b.pins += placed;
+    b.pins += static_cast<int>(pins.size());
     return kids;
 }
 
@@ -73,16 +71,11 @@ bool hanging(LevelBuilder& b, int pins) {
     // Holders side by side (or stepping up), so that one flight can take every pin.
     // Each at a gap and a height of its own.
     int count = std::clamp(pins, 2, 3);
-    std::vector<double> xs{0}, drops{b.dice.uniform(0, 0.7)};
-    for (int i = 1; i < count; ++i) {
-        xs.push_back(xs.back() + b.dice.uniform(0.75, 1.25));
-        drops.push_back(b.dice.uniform(0, 0.7));
-    }
-    double w = xs.back() + 0.8, h = 1.7;
+    const auto row = b.holderRow(count, 1.25, 0.7);
+    double w = row.back().x + 0.8, h = 1.7;
     auto spot = b.findSpot({b.field.x0 + 0.3, 0.2, b.field.x1 - 0.4, 2.4}, w, h, 40, 0.15);
     if (!spot) return false;
-    for (int i = 0; i < count; ++i)
-        b.add(holder(b, spot->x0 + 0.4 + xs[static_cast<size_t>(i)], spot->y1 - 0.12 - drops[static_cast<size_t>(i)]));
+    for (const auto& hold : row) b.add(holder(b, spot->x0 + 0.4 + hold.x, spot->y1 - 0.12 - hold.drop));
     b.take(*spot);
     b.addGroup(*spot, count, "hanging");
     return true;
@@ -190,15 +183,12 @@ bool fan(LevelBuilder& b, int) {
 }
 
 bool dropPlatform(LevelBuilder& b, int pins) {
-    int n = 0;
-    Json kids = plankPins(b, std::clamp(pins, 2, 4), 1.4, n);
-    const bool tall = std::any_of(kids.begin(), kids.end(), [](const Json& k) { return k["position"][1].get<double>() > 0.5; });
-    const double width = plankWidth(kids) - 0.1;
+    const auto stack = b.stackPins(std::clamp(pins, 2, 4), 1.4, 2);
+    const bool tall = LevelBuilder::stackHeight(stack) > 1;
+    const double width = plankWidth(stack) - 0.1;
     auto spot = b.findSpot({b.field.x0 + 0.6, -0.6, b.field.x1 - 0.6, 2.5}, width + 0.1, tall ? 1.4 : 0.9);
-    if (!spot) {
-        b.pins -= n;
-        return false;
-    }
+    if (!spot) return false;
+    Json kids = plankPins(b, stack);
     // The platform's own template with pins of this level's on it.
     Json p = {{"name", "Delayed Platform"},
               {"position", {round3(spot->cx()), round3(spot->y0 + 0.1)}},
@@ -209,7 +199,7 @@ bool dropPlatform(LevelBuilder& b, int pins) {
                                                                      {{"type", "SpriteRenderer"}, {"picture", "platform"}, {"size", {round3(width), 0.16}}, {"sortingOrder", 1}}})},
                                          {"children", kids}}})}};
     b.add(std::move(p));
-    b.addGroup(*spot, n, "dropping platform");
+    b.addGroup(*spot, static_cast<int>(stack.size()), "dropping platform");
     return true;
 }
 
@@ -234,15 +224,12 @@ bool lift(LevelBuilder& b, int) {
 bool swayingShelf(LevelBuilder& b, int pins) {
     bool upDown = b.dice.chance(0.6);
     double d = b.dice.uniform(0.2, 0.45);
-    int n = 0;
-    Json kids = plankPins(b, std::clamp(pins, 2, 4), 1.5, n);
-    const bool tall = std::any_of(kids.begin(), kids.end(), [](const Json& k) { return k["position"][1].get<double>() > 0.5; });
-    const double width = plankWidth(kids);
+    const auto stack = b.stackPins(std::clamp(pins, 2, 4), 1.5, 2);
+    const bool tall = LevelBuilder::stackHeight(stack) > 1;
+    const double width = plankWidth(stack);
     auto spot = b.findSpot({b.field.x0 + 0.7, -2.0, b.field.x1 - 0.7, 2.4}, width + (upDown ? 0 : 2 * d), 0.8 + (tall ? 0.5 : 0) + (upDown ? 2 * d : 0));
-    if (!spot) {
-        b.pins -= n;
-        return false;
-    }
+    if (!spot) return false;
+    Json kids = plankPins(b, stack);
     Json o = {{"name", "Swaying Shelf"},
               {"position", {round3(spot->cx()), round3(spot->cy() - 0.25)}},
               {"components",
@@ -254,7 +241,7 @@ bool swayingShelf(LevelBuilder& b, int pins) {
                              {"MovementFrequency", upDown ? Json{0, round3(b.dice.uniform(0.8, 1.8))} : Json{round3(b.dice.uniform(0.8, 1.8)), 0}}}})},
               {"children", kids}};
     b.add(std::move(o));
-    b.addGroup(*spot, n, "swaying shelf");
+    b.addGroup(*spot, static_cast<int>(stack.size()), "swaying shelf");
     return true;
 }
 

@@ -96,6 +96,14 @@ constexpr size_t kRescues = 4;
 constexpr double kLeastClearance = 0.099;
 // Rounds of making again the levels that clash with one kept before them.
 constexpr int kClashRounds = 4;
+// Neighbouring levels send their shot in directions of their own, and so no blind pull lands in many
+// of them: the middle of a level's pins lies within kAimSpread degrees of a direction cycled level by
+// level (from 5 to 65 degrees above the horizontal, 30 apart from one level to the next).
+constexpr double kAimSpread = 9;
+// Layouts drawn in a row off their direction before one is taken anyway (a machine's room may not
+// leave the pins anywhere else).
+constexpr int kAimRedraws = 12;
+double aimOf(int level) { return 5 + ((level * 3) % 7) * 10.0; }
 
 std::optional<std::string> readText(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
@@ -220,15 +228,27 @@ public:
         original_ = readText(scenePath_);
         originalSolution_ = readText(solutionPath_);
         std::optional<Candidate> kept;
+        if (original_ && originalSolution_ && !o_.remake) {
+            Candidate c;
+            c.scene = inWorld(*original_, t_.world);
+            c.kind = "as it was";
+            c.attempt = -1;
+            writeFile(scenePath_, c.scene);
+            if (judge(c) == Verdict::keep) {
+                c.mechanisms = c.shape.mechanisms;
+                kept = c;
+            }
+            measured_.clear(); // the last resorts are for new layouts
+        }
         std::vector<Candidate> near; // passed everything but the level's own band, within its range's
         std::vector<std::string> mechanisms = mechanisms_;
         std::vector<std::string> dropped;
-        int drawn = 0;
+        int drawn = 0, offAim = 0;
         for (int round = 0; !kept && round < 1; ++round) {
             double d = initialDifficulty(t_.p1), step = 0.12;
             int hardAtLeast = 0; // layouts in a row too hard at the least difficulty
             int measured = 0;
-            const int drawLimit = drawn + 30 * o_.attempts;
+            const int drawLimit = drawn + 40 * o_.attempts;
             while (!kept && measured < o_.attempts && drawn < drawLimit) {
                 LevelLayout layout;
                 int tries = 0;
@@ -241,6 +261,8 @@ public:
                     mechanisms.pop_back();
                     continue;
                 }
+                if (std::abs(layout.aim - aimOf(t_.level)) > kAimSpread && ++offAim <= kAimRedraws) continue;
+                offAim = 0;
                 Candidate c;
                 c.scene = sceneJson(layout);
                 c.kind = layout.kind();
@@ -519,23 +541,25 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     // wins.
     Settled settled;
     settled.blindWins.assign(settled.blind.size(), 0);
-    if (!o.layoutOnly) {
-        MeasureOptions m;
-        m.assetsDir = o.assetsDir;
-        m.assets = std::make_shared<AssetCache>(r, o.assetsDir);
-        m.threads = o.threads;
-        std::vector<int> stay;
-        for (int level = 1; level <= 255; ++level)
-            if (!chosen(level) && fs::exists(sceneFile(level))) stay.push_back(level);
-        std::vector<std::vector<size_t>> wins(stay.size());
-        MeasureOptions one = m;
+    // Levels whose files stand as they are: their shapes and blind wins join what is settled.
+    auto settle = [&](const std::vector<int>& stay, const std::shared_ptr<AssetCache>& assets) {
+        MeasureOptions one;
+        one.assetsDir = o.assetsDir;
+        one.assets = assets;
         one.threads = 1;
+        std::vector<std::vector<size_t>> wins(stay.size());
         parallelFor(stay.size(), o.threads, [&](size_t k) { wins[k] = blindWinners(r, one, std::to_string(stay[k]), settled); });
         for (size_t k = 0; k < stay.size(); ++k) {
-            settled.shapes[stay[k]] = readLevelShape(*m.assets, sceneFile(stay[k]));
+            settled.shapes[stay[k]] = readLevelShape(*assets, sceneFile(stay[k]));
             for (size_t i : wins[k]) ++settled.blindWins[i];
         }
         settled.chooseRecipe();
+    };
+    if (!o.layoutOnly) {
+        std::vector<int> stay;
+        for (int level = 1; level <= 255; ++level)
+            if (!chosen(level) && fs::exists(sceneFile(level))) stay.push_back(level);
+        settle(stay, std::make_shared<AssetCache>(r, o.assetsDir));
         std::string recipe;
         for (size_t i : settled.recipe)
             recipe += fmt::format("{}({:.2f}, {:.2f}) wins {}", recipe.empty() ? "" : ", ", settled.blind[i].x, settled.blind[i].y, settled.blindWins[i]);
@@ -635,6 +659,12 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         recipeAssets = std::make_shared<AssetCache>(r, o.assetsDir);
         for (auto it = recipeWon.begin(); it != recipeWon.end();)
             it = std::find(todo.begin(), todo.end(), it->first.second) != todo.end() ? recipeWon.erase(it) : std::next(it);
+        // A level no layout was found for keeps the one it had: whatever is kept, before it in level
+        // order or after, must not be its twin, repeat its formation nor share its blind wins.
+        std::vector<int> unmade;
+        for (size_t i : order)
+            if (!made[i].solved && !done.count(todo[i]) && fs::exists(sceneFile(todo[i]))) unmade.push_back(todo[i]);
+        settle(unmade, recipeAssets);
         for (size_t i : order) {
             const int level = todo[i];
             if (!made[i].solved) {

@@ -22,6 +22,9 @@ struct GeneratorOptions {
     /// Writes the first layout of each level without measuring or solving it (a level set to look at
     /// while the real run goes; such levels have no solution yet).
     bool layoutOnly = false;
+    /// Draws every level anew; otherwise a level whose layout on disk (with its solution) still meets
+    /// every check stays as it is, and a run remakes only what falls short.
+    bool remake = false;
     bool verbose = false; ///< report every attempt and why it was not kept
     std::function<void(const std::string&)> progress;
 };

@@ -128,6 +128,15 @@ LevelLayout makeLayout(const LevelTargets& t, const std::vector<std::string>& me
     out.objects = std::move(b.objects);
     out.pins = b.pins;
     out.groups = static_cast<int>(b.groups.size());
+    {
+        double x = 0, y = 0, n = 0;
+        for (const auto& g : b.groups) {
+            x += g.box.cx() * g.pins;
+            y += g.box.cy() * g.pins;
+            n += g.pins;
+        }
+        if (n > 0) out.aim = std::atan2(y / n - out.slingY, x / n - out.slingX) / static_cast<double>(kDeg2Rad);
+    }
     // An easy level gives the most balls; the others vary, so that stars mean something.
     out.balls = t.easy ? t.maxBalls : b.dice.between(t.minBalls, t.maxBalls);
     out.complete = complete;

@@ -21,6 +21,9 @@ struct LevelLayout {
     std::vector<std::string> formations;          ///< of every group of pins, in placing order
     int pins = 0;
     int groups = 0;
+    /// Degrees above the horizontal from the waiting ball to the middle of the pins (their groups'
+    /// places, weighted by pins): where the level sends its shot.
+    double aim = 0;
     bool complete = false; ///< every scheduled mechanism found room
     /// What was chosen, for the progress report: formations and mechanisms.
     [[nodiscard]] std::string kind() const;

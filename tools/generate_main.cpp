@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     levels->add_option("--shots", o.maxShots, "most shots a solution may use")->check(CLI::Range(1, 10));
     levels->add_option("--threads", o.threads, "levels worked on at once (default: one per core)");
     levels->add_flag("--layout-only", o.layoutOnly, "write the layouts without measuring or solving them");
+    levels->add_flag("--remake", o.remake, "draw every level anew, also those whose layout still meets every check");
     levels->add_flag("--verbose", o.verbose, "report every attempt and why it was not kept");
 
     app.add_subcommand("selection", "write assets/scenes/LevelSelection.json");

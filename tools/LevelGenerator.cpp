@@ -234,11 +234,7 @@ public:
             c.kind = "as it was";
             c.attempt = -1;
             writeFile(scenePath_, c.scene);
-            if (judge(c) == Verdict::keep) {
-                c.mechanisms = c.shape.mechanisms;
-                kept = c;
-            }
-            measured_.clear(); // the last resorts are for new layouts
+            if (judge(c) == Verdict::keep) kept = c; // else it is one of the last resorts, as a new layout
         }
         std::vector<Candidate> near; // passed everything but the level's own band, within its range's
         std::vector<std::string> mechanisms = mechanisms_;
@@ -370,6 +366,7 @@ private:
         m.threads = o_.threads;
         m.seed = kReportSeed;
         c.shape = readLevelShape(*m.assets, scenePath_.string());
+        if (c.mechanisms.empty()) c.mechanisms = c.shape.mechanisms; // a layout kept from before
         for (const auto& [level, shape] : settled_.shapes) {
             if (level == t_.level) continue;
             if (std::abs(level - t_.level) <= kFormationGap && sameFormation(shape, c.shape))

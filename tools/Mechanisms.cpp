@@ -47,13 +47,24 @@ Json holder(LevelBuilder& b, double x, double y) {
     return {{"template", "hanging_pin"}, {"position", {round3(x), round3(y)}}, {"name", "Holder"}};
 }
 
+// A tin hangs about this far below its holder: the next holder up hangs clear of it.
+constexpr double kLeastRise = 0.85;
+
 // The rise to the next of `n` holders one above another, from one at `y` with `left` rises still to
 // come, the highest no higher than `top`: farther apart in a harder level, two farther than three.
 double holderStep(LevelBuilder& b, int n, int left, double y, double top) {
     const double apart = n == 2 ? 0.95 + 0.85 * b.difficulty : 0.85 + 0.25 * b.difficulty;
-    const double most = std::max(0.8, std::min(apart, (top - y) / std::max(1, left)));
-    return b.dice.uniform(0.75, most);
+    const double most = std::max(kLeastRise + 0.05, std::min(apart, (top - y) / std::max(1, left)));
+    return b.dice.uniform(kLeastRise, most);
 }
+
+// How many holders a machine's shaft hangs: three at least (two, one above the other, are the
+// teaching levels' own formation), up to `more` more in a harder level.
+int machineHolders(LevelBuilder& b, int more) { return b.dice.between(3, 3 + static_cast<int>(std::lround(more * b.difficulty))); }
+
+// The highest the first of `n` holders may hang so that the last, each at least the least rise above
+// the one before, still hangs no higher than `top`.
+double lowestFirst(int n, double top) { return top - (kLeastRise + 0.05) * (n - 1); }
 
 /// A machine whose parts keep the places the teaching level gives them: it goes in only if all of
 /// `room` is still free (the field's edges do not count, the machine knows its own way round them).
@@ -152,8 +163,8 @@ bool flipper(LevelBuilder& b, int) {
     b.add(std::move(f));
     b.add(b.wall(0.18 + dx, -3.2, 0.5, "Stopper"));
     b.add(b.wall(1.4 + dx, -0.1, 4.6, "Chimney"));
-    int n = b.dice.between(2, 2 + static_cast<int>(std::lround(2 * b.difficulty)));
-    double y = b.dice.uniform(0.5, 0.9);
+    const int n = machineHolders(b, 1);
+    double y = std::min(b.dice.uniform(0.5, 0.9), lowestFirst(n, 2.9));
     for (int i = 0; i < n; ++i, y += holderStep(b, n, n - i, y, 2.9)) b.add(holder(b, b.dice.uniform(0.45, 0.85) + dx, std::min(y, 2.9)));
     b.addGroup(room, n, "flipper chimney");
     return true;
@@ -175,8 +186,8 @@ bool fan(LevelBuilder& b, int) {
     s["set"] = {{"ButtonLvl4.target", fmt::format("fan{}", id)}, {"ButtonLvl4.fanStart", true}};
     b.add(std::move(s));
     b.add(b.wall(0.62, -2.1, 1.6, "Curtain"));
-    int n = b.dice.between(2, 2 + static_cast<int>(std::lround(2 * b.difficulty)));
-    double y = b.dice.uniform(-1.1, -0.7);
+    const int n = machineHolders(b, 1);
+    double y = std::min(b.dice.uniform(-1.1, -0.7), lowestFirst(n, 1.4));
     for (int i = 0; i < n; ++i, y += holderStep(b, n, n - i, y, 1.4)) b.add(holder(b, fx + b.dice.uniform(-0.3, 0.3), y));
     b.addGroup(room, n, "fan shaft");
     return true;
@@ -213,9 +224,9 @@ bool lift(LevelBuilder& b, int) {
     l["name"] = "Lift";
     l["set"] = {{"MovingSpeed.force", 2600}, {"MovingSpeed.movPos", {0, round3(b.dice.uniform(1.5, 1.8))}}, {"MovingSpeed.upSpeed", 1}, {"MovingSpeed.downSpeed", 6}};
     b.add(std::move(l));
-    int n = b.dice.between(2, 2 + static_cast<int>(std::lround(b.difficulty)));
+    const int n = machineHolders(b, 1);
     // Higher up for a harder level: the lift's ride ends below them.
-    double y = b.dice.uniform(0.4, 0.8) + 0.8 * b.difficulty;
+    double y = std::min(b.dice.uniform(0.4, 0.8) + 0.8 * b.difficulty, lowestFirst(n, 2.9));
     for (int i = 0; i < n; ++i, y += holderStep(b, n, n - i, y, 2.9)) b.add(holder(b, x + b.dice.uniform(-0.3, 0.3), std::min(y, 2.9)));
     b.addGroup(room, n, "lift shaft");
     return true;

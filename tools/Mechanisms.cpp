@@ -115,8 +115,10 @@ bool cannon(LevelBuilder& b, int pins) {
     s["name"] = "Switch";
     s["set"] = {{"ButtonLvl4.target", fmt::format("cannon{}", id)}, {"ButtonLvl4.cannonStart", true}};
     b.add(std::move(s));
-    // No higher than two: the cannon's balls fly low.
-    int n = pinRow(b, 0.8, 1.95, std::clamp(pins + b.dice.between(-1, 1), 2, 5), floorY, 2);
+    // No higher than two: the cannon's balls fly low. An easy level's few, one high, are all its
+    // balls clear before the next ball has waited long.
+    const bool easy = b.difficulty < 0.4;
+    int n = pinRow(b, 0.8, 1.95, std::clamp(pins + b.dice.between(-1, 1), 2, easy ? 3 : 5), floorY, easy ? 1 : 2);
     b.addGroup(room, n, "cannon room");
     return true;
 }
@@ -128,7 +130,7 @@ bool teleport(LevelBuilder& b, int pins) {
     if (!roomFor(b, room)) return false;
     // The way in: near the slingshot and low for an easy level, farther off for a hard one.
     double ax = b.dice.uniform(-0.1, 0.6) + 1.6 * b.difficulty * b.dice.uniform(0.5, 1.0), ay = b.dice.uniform(-3.0, -1.9);
-    if (b.dice.uniform(0, 1) < b.difficulty - 0.4) {
+    if (b.dice.uniform(0, 1) < 1.2 * b.difficulty - 0.3) {
         // A hard level hangs the way in up in the air, left of the box.
         ax = b.dice.uniform(-0.05, 0.07);
         ay = b.dice.uniform(-1.0, 2.6);
@@ -146,7 +148,8 @@ bool teleport(LevelBuilder& b, int pins) {
     b.add(b.shelf(1.75, roofY, 2.3, "Box Roof"));
     b.add(b.wall(0.68, floorY + 0.9, 1.96, "Box Wall"));
     b.add(b.wall(2.82, floorY + 0.9, 1.96, "Box Wall"));
-    int n = pinRow(b, 1.5, 2.55, std::clamp(pins + b.dice.between(-1, 1), 2, 4), floorY, 2);
+    // More of them in a harder level: a ball through the teleport no longer clears them all.
+    int n = pinRow(b, 1.5, 2.55, std::clamp(pins + b.dice.between(-1, 1), 2, 3 + static_cast<int>(std::lround(2 * b.difficulty))), floorY, 2);
     b.addGroup(room, n, "teleport box");
     return true;
 }
@@ -257,8 +260,9 @@ bool swayingShelf(LevelBuilder& b, int pins) {
 }
 
 bool rope(LevelBuilder& b, int pins) {
-    double len = b.dice.uniform(1.3, 1.9);
-    auto stackOn = b.stackPins(std::clamp(pins, 2, 4), 1.5, 1); // a swinging plank shakes off a stack
+    // A harder level hangs it on shorter ropes (it swings less far) with more pins farther apart.
+    double len = b.dice.uniform(1.3, 1.9) - 0.7 * b.difficulty * b.dice.uniform(0.5, 1.0);
+    auto stackOn = b.stackPins(std::clamp(pins, 3, 5), 1.5 + 0.3 * b.difficulty, 1); // a swinging plank shakes off a stack
     const double width = std::max(1.3, LevelBuilder::stackSpan(stackOn) + 0.55);
     // Higher and farther off for a harder level.
     auto spot = b.findSpot({b.field.x0 + 0.7 + 0.8 * b.difficulty, -1.6 + 1.4 * b.difficulty, b.field.x1 - 0.7, 3.0 - len}, width + 0.1, 0.7 + len);
@@ -366,23 +370,28 @@ bool magnet(LevelBuilder& b, const LevelBuilder::Group& g) {
 }
 
 bool gate(LevelBuilder& b, const LevelBuilder::Group& g) {
-    // A wall in front of the pins and a roof over them; the switch on the wall's face takes it away.
+    // A wall in front of the pins and a roof over them that reaches out past the wall. The switch is on
+    // the roof's underside out there: a ball that strikes it from below comes down behind the wall,
+    // which is gone by then, and into the pins; any other way in takes a second ball.
     Box gb = g.box;
     double x = gb.x0 - 0.25, y0 = gb.y0 - 0.3, y1 = gb.y1 + 0.45, h = y1 - y0;
-    Box wallBox{x - 0.45, y0, x + 0.1, y1}; // the wall and the switch on its face
-    Box roofBox{x - 0.1, y1, gb.x1 + 0.15, y1 + 0.2};
-    if (!b.free(wallBox, 0.02) || !b.free(roofBox, 0.02)) return false;
+    double reach = b.dice.uniform(0.6, 0.9);
+    Box wallBox{x - 0.1, y0, x + 0.1, y1};
+    Box under{x - reach, y1 - 0.9, x - 0.1, y1}; // the way up to the switch
+    Box roofBox{x - reach, y1, gb.x1 + 0.15, y1 + 0.2};
+    if (!b.free(wallBox, 0.02) || !b.free(under, 0.02) || !b.free(roofBox, 0.02)) return false;
     int id = uniqueId(b);
     Json w = b.wall(x, (y0 + y1) / 2, h, "Gate");
     w["id"] = fmt::format("gate{}", id);
     b.add(std::move(w));
     b.add(b.shelf((roofBox.x0 + roofBox.x1) / 2, y1 + 0.08, roofBox.x1 - roofBox.x0, "Roof"));
-    Json s = b.place("switch", x - 0.21, b.dice.uniform(y0 + 0.3, y1 - 0.3));
-    s["rotation"] = 90;
+    Json s = b.place("switch", x - reach + 0.35 + b.dice.uniform(0, reach - 0.6), y1 - 0.1);
+    s["rotation"] = 180;
     s["name"] = "Switch";
     s["set"] = {{"ButtonLvl4.target", fmt::format("gate{}", id)}, {"ButtonLvl4.objDisappear", true}};
     b.add(std::move(s));
     b.take(wallBox);
+    b.take(roofBox);
     return true;
 }
 

@@ -89,6 +89,7 @@ std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, 
         o.scope_ = scope;
         o.outerScope_ = outer;
         if (par) par->children_.push_back(&o);
+        treeChanged();
         // A clone's own parts take over its ids; ids of everything else still name the originals.
         if (!d.id.empty()) scope->ids.insert_or_assign(d.id, Ref<GameObject>(&o));
         ScopePtr inner = scope, innerOuter = outer;
@@ -118,6 +119,7 @@ std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, 
     for (const ObjectDef* d : defs) {
         GameObject* r = create(*d, nullptr, top, topOuter);
         roots_.push_back(r);
+        treeChanged();
         roots.push_back(r);
     }
     if (rootPose && !roots.empty()) {

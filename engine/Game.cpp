@@ -129,6 +129,7 @@ GameObject& Game::createObject(const std::string& name, GameObject* parent) {
     } else {
         roots_.push_back(&ref);
     }
+    treeChanged();
     ref.refreshActive(parent ? parent->activeInHierarchy() : true);
     return ref;
 }
@@ -185,6 +186,7 @@ void Game::objectHierarchyChanged(GameObject& o) {
     };
     if (o.parent_) std::erase(roots_, &o);
     else if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
+    treeChanged();
     visit(o);
 }
 
@@ -250,6 +252,7 @@ void Game::destroyNow(GameObject& o) {
         for (auto& c : (*it)->components_) removeComponentNow(*c);
     if (o.parent_) std::erase(o.parent_->children_, &o);
     else std::erase(roots_, &o);
+    treeChanged();
     o.parent_ = nullptr;
     o.forgetWorld();
     for (auto* g : subtree) live_.erase(g->id());
@@ -294,17 +297,34 @@ void collectIn(GameObject& o, const F& f) {
 }
 } // namespace
 
+Game::TagLookup& Game::tagLookup(const std::string& tag) {
+    for (TagLookup& l : tagLookups_)
+        if (l.tag == tag) return l;
+    TagLookup& l = tagLookups_.emplace_back();
+    l.tag = tag;
+    return l;
+}
+
 GameObject* Game::findWithTag(const std::string& tag) {
-    return findFirst(roots_, [&](GameObject& o) { return o.tag() == tag; });
+    TagLookup& l = tagLookup(tag);
+    if (l.firstEpoch != treeEpoch_) {
+        l.first = findFirst(roots_, [&](GameObject& o) { return o.tag() == tag; });
+        l.firstEpoch = treeEpoch_;
+    }
+    return l.first;
 }
 
 std::vector<GameObject*> Game::findAllWithTag(const std::string& tag) {
-    std::vector<GameObject*> out;
-    for (auto* r : roots_)
-        collectIn(*r, [&](GameObject& o) {
-            if (o.tag() == tag) out.push_back(&o);
-        });
-    return out;
+    TagLookup& l = tagLookup(tag);
+    if (l.allEpoch != treeEpoch_) {
+        l.all.clear();
+        for (auto* r : roots_)
+            collectIn(*r, [&](GameObject& o) {
+                if (o.tag() == tag) l.all.push_back(&o);
+            });
+        l.allEpoch = treeEpoch_;
+    }
+    return l.all;
 }
 
 GameObject* Game::find(const std::string& name) {

@@ -261,6 +261,8 @@ public:
     void componentAdded(Component& c);
     void objectActivated(GameObject& o);
     void objectHierarchyChanged(GameObject& o);
+    /// An object's place in the hierarchy, its tag or its activity changed: tag lookups look again.
+    void treeChanged() { ++treeEpoch_; }
     /// Builds objects from definitions (scene load, template clone); returns the roots made. With
     /// `rootPose` the (single) root is placed there; with `like` ids resolve as around that object.
     struct Pose {
@@ -327,6 +329,17 @@ private:
     uint64_t liveEpoch_ = 0; // moves on whenever live_ loses an entry; references check their cache by it
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
+    // What the tag lookups found, until treeEpoch_ moves on: a few tags are asked for every frame, and
+    // each look walks the whole hierarchy.
+    struct TagLookup {
+        std::string tag;
+        uint64_t firstEpoch = 0, allEpoch = 0; // 0: not looked for
+        GameObject* first = nullptr;
+        std::vector<GameObject*> all;
+    };
+    TagLookup& tagLookup(const std::string& tag);
+    std::vector<TagLookup> tagLookups_;
+    uint64_t treeEpoch_ = 1;
     std::vector<Behaviour*> behaviours_;    // creation order; nulls compacted at the end of the frame
     std::vector<Component*> tickers_;       // engine parts that advance with time
     std::vector<uint64_t> startQueue_;

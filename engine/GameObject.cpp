@@ -9,6 +9,11 @@ namespace pf {
 
 GameObject::~GameObject() = default;
 
+void GameObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    if (attached()) game().treeChanged();
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -20,7 +25,10 @@ void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && !pendingDestroy_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (attached()) game().objectActivated(*this);
+    if (attached()) {
+        game().treeChanged();
+        game().objectActivated(*this);
+    }
     // The children as they stand now (what the callbacks do to the list is not followed), held on the
     // stack when they are few, so a panel switched on or off makes no allocation.
     constexpr size_t kFew = 16;

@@ -27,7 +27,7 @@ public:
     [[nodiscard]] const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     [[nodiscard]] const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
     [[nodiscard]] bool compareTag(const std::string& t) const { return tag_ == t; }
     [[nodiscard]] int layer() const { return layer_; }
     void setLayer(int l) { layer_ = l; }

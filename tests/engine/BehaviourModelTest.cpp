@@ -1,6 +1,7 @@
 // The rules every behaviour relies on: moments and their order, routines, delayed calls, destruction,
 // lookups, scene loads with survivors, background loads.
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,46 @@ TEST(BehaviourModel, LookupsFindTheFirstActiveInHierarchyOrder) {
     EXPECT_EQ(g->findObjectOfType<Probe>()->label, "a");
     g->find("A")->setActive(false);
     EXPECT_EQ(g->findObjectOfType<Probe>()->label, "b1");
+}
+
+// Lookups are remembered until the tree changes: each change below must show in the next answer.
+TEST(BehaviourModel, TagLookupsFollowEveryChangeToTheTree) {
+    auto g = makeGame();
+    GameObject& a = g->createObject("A");
+    GameObject& b = g->createObject("B");
+    GameObject& c = g->createObject("C", &b);
+    a.setTag("T");
+    c.setTag("T");
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (GameObject* o : g->findAllWithTag("T")) out.push_back(o->name());
+        GameObject* first = g->findWithTag("T");
+        EXPECT_EQ(first ? first->name() : "", out.empty() ? "" : out.front());
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(), (Names{"A", "C"}));
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Names expected;
+    };
+    const Case cases[] = {
+        {"switched off", [&] { a.setActive(false); }, {"C"}},
+        {"switched on", [&] { a.setActive(true); }, {"A", "C"}},
+        {"tag taken away", [&] { c.setTag("Untagged"); }, {"A"}},
+        {"tag given back", [&] { c.setTag("T"); }, {"A", "C"}},
+        {"moved under another object", [&] { a.setParent(&b); }, {"C", "A"}},
+        {"parent switched off", [&] { b.setActive(false); }, {}},
+        {"parent switched on", [&] { b.setActive(true); }, {"C", "A"}},
+        {"destroyed", [&] { g->destroy(c); runFrames(*g, 1); }, {"A"}},
+        {"made", [&] { g->createObject("D").setTag("T"); }, {"A", "D"}},
+        {"moved back to the top", [&] { a.setParent(nullptr); }, {"D", "A"}},
+    };
+    for (const Case& k : cases) {
+        k.apply();
+        EXPECT_EQ(names(), k.expected) << k.change;
+    }
 }
 
 TEST(BehaviourModel, SurvivorsAndSingleInstancesAcrossTwoLoadsOfTheSameScene) {

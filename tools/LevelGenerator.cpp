@@ -184,6 +184,7 @@ struct Candidate {
     std::vector<size_t> blind;
     double p1 = 0, robust5 = 0, robust20 = 0, human = 0;
     double clearance = 0; ///< of the widest one-shot win, world units
+    double aim = 0;       ///< of a new layout: LevelLayout::aim
     int shots = 0, stars = 0, attempt = 0;
 };
 
@@ -196,6 +197,7 @@ enum class Verdict {
     quickHard, ///< the quick screen: far below its band
     unfit,     ///< fails another check
     known,     ///< its tins stand as in another level: another layout, not counted as an attempt
+    offAim,    ///< its pins lie off the level's direction: another layout, not counted
 };
 
 class LevelWork {
@@ -239,12 +241,12 @@ public:
         std::vector<Candidate> near; // passed everything but the level's own band, within its range's
         std::vector<std::string> mechanisms = mechanisms_;
         std::vector<std::string> dropped;
-        int drawn = 0, offAim = 0;
+        int drawn = 0;
         for (int round = 0; !kept && round < 1; ++round) {
             double d = initialDifficulty(t_.p1), step = 0.12;
             int hardAtLeast = 0; // layouts in a row too hard at the least difficulty
             int measured = 0;
-            const int drawLimit = drawn + 40 * o_.attempts;
+            const int drawLimit = drawn + 100 * o_.attempts;
             while (!kept && measured < o_.attempts && drawn < drawLimit) {
                 LevelLayout layout;
                 int tries = 0;
@@ -257,17 +259,16 @@ public:
                     mechanisms.pop_back();
                     continue;
                 }
-                if (std::abs(layout.aim - aimOf(t_.level)) > kAimSpread && ++offAim <= kAimRedraws) continue;
-                offAim = 0;
                 Candidate c;
                 c.scene = sceneJson(layout);
                 c.kind = layout.kind();
                 c.mechanisms = layout.mechanisms;
                 c.attempt = drawn - 1;
+                c.aim = layout.aim;
                 writeFile(scenePath_, c.scene);
                 d_ = d;
                 Verdict v = judge(c);
-                if (v == Verdict::known) continue;
+                if (v == Verdict::known || v == Verdict::offAim) continue;
                 ++measured;
                 if (v == Verdict::keep) {
                     kept = c;
@@ -373,6 +374,9 @@ private:
                 return note(c, fmt::format("the formation of level {}", level), Verdict::known);
             if (areTwins(shape, c.shape)) return note(c, fmt::format("a twin of level {}", level), Verdict::known);
         }
+        if (c.attempt >= 0 && !rescue_ && std::abs(c.aim - aimOf(t_.level)) > kAimSpread && ++offAim_ <= kAimRedraws)
+            return Verdict::offAim;
+        offAim_ = 0;
         PullMap quickMap;
         MeasureOptions quickOptions = m;
         quickOptions.grid = kQuickGrid;
@@ -467,6 +471,7 @@ private:
     fs::path scenePath_, solutionPath_;
     double d_ = 0;
     bool rescue_ = false;            ///< judging again without the band and the count of blind pulls
+    int offAim_ = 0;                 ///< new layouts in a row off the level's direction
     std::vector<Candidate> measured_; ///< layouts measured with a wide enough win, for the rescue
     std::optional<std::string> original_, originalSolution_;
 };

@@ -125,8 +125,10 @@ bool cannon(LevelBuilder& b, int pins) {
 
 bool teleport(LevelBuilder& b, int pins) {
     // A closed box: the only way in is through the teleport.
-    double dy = b.dice.uniform(-0.4, 1.2), floorY = -0.2 + dy, roofY = floorY + 1.8;
-    Box room{0.55, floorY - 0.1, 2.9, roofY + 0.1};
+    // The box at a place and size of its own (its right wall stays at the screen's edge).
+    double dy = b.dice.uniform(-0.4, 1.2), floorY = -0.2 + dy, roofY = floorY + b.dice.uniform(1.5, 1.9);
+    double left = b.dice.uniform(0.45, 0.9), shift = left - 0.55;
+    Box room{left, floorY - 0.1, 2.9, roofY + 0.1};
     if (!roomFor(b, room)) return false;
     // The way in: near the slingshot and low for an easy level, farther off for a hard one.
     double ax = b.dice.uniform(-0.1, 0.6) + 1.6 * b.difficulty * b.dice.uniform(0.5, 1.0), ay = b.dice.uniform(-3.0, -1.9);
@@ -142,14 +144,15 @@ bool teleport(LevelBuilder& b, int pins) {
     Json t = {{"name", "Teleport"},
               {"components", Json::array({{{"type", "Teleport"}, {"A", fmt::format("endA{}", id)}, {"B", fmt::format("endB{}", id)}, {"disabledTime", 0.5}}})},
               {"children", Json::array({{{"template", "teleport_end_a"}, {"id", fmt::format("endA{}", id)}, {"position", {round3(ax), round3(ay)}}, {"rotation", 0}},
-                                        {{"template", "teleport_end_b"}, {"id", fmt::format("endB{}", id)}, {"position", {1.05, round3(floorY + 0.55)}}, {"rotation", -80}}})}};
+                                        {{"template", "teleport_end_b"}, {"id", fmt::format("endB{}", id)}, {"position", {round3(1.05 + shift), round3(floorY + 0.55)}}, {"rotation", -80}}})}};
     b.add(std::move(t));
-    b.add(b.shelf(1.75, floorY, 2.3, "Box Floor"));
-    b.add(b.shelf(1.75, roofY, 2.3, "Box Roof"));
-    b.add(b.wall(0.68, floorY + 0.9, 1.96, "Box Wall"));
-    b.add(b.wall(2.82, floorY + 0.9, 1.96, "Box Wall"));
+    const double boxX = (left + 0.05 + 2.9) / 2, boxW = 2.85 - left, wallH = roofY - floorY + 0.16;
+    b.add(b.shelf(boxX, floorY, boxW, "Box Floor"));
+    b.add(b.shelf(boxX, roofY, boxW, "Box Roof"));
+    b.add(b.wall(left + 0.13, (floorY + roofY) / 2, wallH, "Box Wall"));
+    b.add(b.wall(2.82, (floorY + roofY) / 2, wallH, "Box Wall"));
     // More of them in a harder level: a ball through the teleport no longer clears them all.
-    int n = pinRow(b, 1.5, 2.55, std::clamp(pins + b.dice.between(-1, 1), 2, 3 + static_cast<int>(std::lround(2 * b.difficulty))), floorY, 2);
+    int n = pinRow(b, 1.5 + shift, 2.55, std::clamp(pins + b.dice.between(-1, 1), 2, 3 + static_cast<int>(std::lround(2 * b.difficulty))), floorY, 2);
     b.addGroup(room, n, "teleport box");
     return true;
 }

@@ -1,6 +1,6 @@
 #include "flow/MechanismCard.h"
 
-#include <set>
+#include <algorithm>
 
 #include "engine/Game.h"
 #include "engine/Registry.h"
@@ -23,13 +23,18 @@ void MechanismCard::update() {
     if (!checked_) {
         // Looked for in the first frame, once every object of the level has been made.
         checked_ = true;
-        std::set<std::string> present;
+        // The kinds present, each once: a level holds few kinds and many objects.
+        std::vector<const TypeInfo*> present;
         game().forEachObject([&](GameObject& o) {
             for (const auto& c : o.components())
-                if (const TypeInfo* t = c->typeInfo()) present.insert(t->name);
+                if (const TypeInfo* t = c->typeInfo(); t && std::find(present.begin(), present.end(), t) == present.end())
+                    present.push_back(t);
         });
+        auto isPresent = [&](const std::string& type) {
+            return std::any_of(present.begin(), present.end(), [&](const TypeInfo* t) { return t->name == type; });
+        };
         for (size_t i = 0; i < types.size() && i < pictures.size() && i < texts.size(); ++i) {
-            if (!present.count(types[i]) || game().settings().getInt(keys::mechanismCardSeen(types[i])) == 1)
+            if (!isPresent(types[i]) || game().settings().getInt(keys::mechanismCardSeen(types[i])) == 1)
                 continue;
             game().settings().setInt(keys::mechanismCardSeen(types[i]), 1);
             image->picture = pictures[i];

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <optional>
 #include <thread>
 
@@ -126,6 +127,7 @@ constexpr int kRecipeLevels = 25;
 /// What the run knows of the levels already settled: their shapes and which blind pulls win them.
 struct Settled {
     std::map<int, LevelShape> shapes;
+    std::map<int, std::vector<size_t>> winsOf; ///< per settled level, the blind pulls that win it
     std::vector<int> blindWins; ///< per blind pull candidate, the levels it wins
     std::vector<Vec2> blind = blindPullCandidates();
     /// The three blind pulls that win the most settled levels, in the level table's order (most wins
@@ -138,7 +140,20 @@ struct Settled {
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return blindWins[a] > blindWins[b]; });
         recipe.assign(order.begin(), order.begin() + std::min<size_t>(3, order.size()));
     }
-    [[nodiscard]] bool barred(size_t i) const { return blindWins[i] >= kBlindLevelsEach; }
+    /// A level as it now stands, in place of what it was.
+    void put(int level, const LevelShape& shape, const std::vector<size_t>& wins) {
+        if (auto was = winsOf.find(level); was != winsOf.end())
+            for (size_t i : was->second) --blindWins[i];
+        for (size_t i : wins) ++blindWins[i];
+        winsOf[level] = wins;
+        shapes[level] = shape;
+    }
+    /// Whether blind pull `i` wins enough levels already, `level` as it stands not counted.
+    [[nodiscard]] bool barred(size_t i, int level) const {
+        auto own = winsOf.find(level);
+        const bool counted = own != winsOf.end() && std::find(own->second.begin(), own->second.end(), i) != own->second.end();
+        return blindWins[i] - (counted ? 1 : 0) >= kBlindLevelsEach;
+    }
     [[nodiscard]] std::vector<Vec2> recipePulls() const {
         std::vector<Vec2> out;
         for (size_t i : recipe) out.push_back(blind[i]);
@@ -411,7 +426,7 @@ private:
             return note(c, fmt::format("P1 {:.2f}%, {} blind shots win", c.p1 * 100, blindShots), otherwise);
         {
             for (size_t i : c.blind)
-                if (settled_.barred(i))
+                if (settled_.barred(i, t_.level))
                     return note(c, fmt::format("P1 {:.2f}%, won by a blind pull that may win no more levels", c.p1 * 100), otherwise);
             if (!settled_.recipe.empty() && pullsWin(r_, m, scene_, quickMap.rig, settled_.recipePulls()))
                 return note(c, fmt::format("P1 {:.2f}%, won by the three-pull recipe", c.p1 * 100), otherwise);
@@ -538,34 +553,29 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     };
     MechanismSchedule schedule(table, generated);
 
-    // Levels that stay as they are (the teaching levels, those written by hand) and those outside the
-    // run: a new level must not be their twin, nor repeat a near one's formation, nor share their blind
-    // wins.
+    // Every level as its file stands, those being made too: a new layout must not be the twin of any
+    // other level, nor repeat a near one's formation, nor share their blind wins, as if every other
+    // level stayed as it is. (Made against the teaching levels alone, a round's new layouts clashed with
+    // those around them and, when no other layout was found, stood clashing.)
     Settled settled;
     settled.blindWins.assign(settled.blind.size(), 0);
-    // Levels whose files stand as they are: their shapes and blind wins join what is settled.
-    auto settle = [&](const std::vector<int>& stay, const std::shared_ptr<AssetCache>& assets) {
+    if (!o.layoutOnly) {
+        auto assets = std::make_shared<AssetCache>(r, o.assetsDir);
         MeasureOptions one;
         one.assetsDir = o.assetsDir;
         one.assets = assets;
         one.threads = 1;
-        std::vector<std::vector<size_t>> wins(stay.size());
-        parallelFor(stay.size(), o.threads, [&](size_t k) { wins[k] = blindWinners(r, one, std::to_string(stay[k]), settled); });
-        for (size_t k = 0; k < stay.size(); ++k) {
-            settled.shapes[stay[k]] = readLevelShape(*assets, sceneFile(stay[k]));
-            for (size_t i : wins[k]) ++settled.blindWins[i];
-        }
-        settled.chooseRecipe();
-    };
-    if (!o.layoutOnly) {
         std::vector<int> stay;
         for (int level = 1; level <= 255; ++level)
-            if (!chosen(level) && fs::exists(sceneFile(level))) stay.push_back(level);
-        settle(stay, std::make_shared<AssetCache>(r, o.assetsDir));
+            if (fs::exists(sceneFile(level))) stay.push_back(level);
+        std::vector<std::vector<size_t>> wins(stay.size());
+        parallelFor(stay.size(), o.threads, [&](size_t k) { wins[k] = blindWinners(r, one, std::to_string(stay[k]), settled); });
+        for (size_t k = 0; k < stay.size(); ++k) settled.put(stay[k], readLevelShape(*assets, sceneFile(stay[k])), wins[k]);
+        settled.chooseRecipe();
         std::string recipe;
         for (size_t i : settled.recipe)
             recipe += fmt::format("{}({:.2f}, {:.2f}) wins {}", recipe.empty() ? "" : ", ", settled.blind[i].x, settled.blind[i].y, settled.blindWins[i]);
-        say(fmt::format("{} levels stay as they are; the blind pulls that win them most: {}", settled.shapes.size(), recipe));
+        say(fmt::format("{} levels as they stand; the blind pulls that win them most: {}", settled.shapes.size(), recipe));
     }
 
     std::vector<GeneratedLevel> results;
@@ -620,10 +630,10 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             if (areTwins(shape, c.shape)) return fmt::format("a twin of level {}", other);
         }
         Settled with = settled;
+        with.put(level, c.shape, c.blind);
         for (size_t i : c.blind)
-            if (++with.blindWins[i] > kBlindLevelsEach) return "a blind pull that wins enough levels";
+            if (with.blindWins[i] > kBlindLevelsEach) return "a blind pull that wins enough levels";
         with.chooseRecipe();
-        with.shapes[level] = c.shape;
         // Only a level the recipe wins adds to its count: the levels kept before may be past the
         // limit already, and a level the recipe does not win cannot mend that.
         if (int n = recipeWins(with); n > kRecipeLevels && recipeWon[{with.recipe, level}])
@@ -632,6 +642,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     };
     std::map<int, GeneratedLevel> done;
     std::map<int, Candidate> keptOf;
+    std::set<int> accepted; ///< kept and clashing with no level kept before it
     // The hardest levels take longest: they go first, so that no thread waits long at the end.
     std::vector<int> todo(levels.rbegin(), levels.rend());
     for (int round = 0; !todo.empty() && !o.layoutOnly; ++round) {
@@ -661,12 +672,6 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         recipeAssets = std::make_shared<AssetCache>(r, o.assetsDir);
         for (auto it = recipeWon.begin(); it != recipeWon.end();)
             it = std::find(todo.begin(), todo.end(), it->first.second) != todo.end() ? recipeWon.erase(it) : std::next(it);
-        // A level no layout was found for keeps the one it had: whatever is kept, before it in level
-        // order or after, must not be its twin, repeat its formation nor share its blind wins.
-        std::vector<int> unmade;
-        for (size_t i : order)
-            if (!made[i].solved && !done.count(todo[i]) && fs::exists(sceneFile(todo[i]))) unmade.push_back(todo[i]);
-        settle(unmade, recipeAssets);
         for (size_t i : order) {
             const int level = todo[i];
             if (!made[i].solved) {
@@ -691,8 +696,8 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             }
             done[level] = made[i];
             keptOf[level] = kept[i];
-            settled.shapes[level] = kept[i].shape;
-            for (size_t k : kept[i].blind) ++settled.blindWins[k];
+            accepted.insert(level);
+            settled.put(level, kept[i].shape, kept[i].blind);
             settled.chooseRecipe();
         }
         todo.assign(again.rbegin(), again.rend());
@@ -700,10 +705,9 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     // Levels still waiting after the last round (their new layout was not kept either): the first one
     // kept stands, its clash named.
     for (auto& [level, g] : done) {
-        if (!g.solved || settled.shapes.count(level)) continue;
+        if (!g.solved || accepted.count(level)) continue;
         g.relaxed = true;
         g.why += (g.why.empty() ? "" : "; ") + std::string("clashes with a level kept before it");
-        settled.shapes[level] = keptOf[level].shape;
     }
     // The files of the layouts kept (a later round may have left another one on disk).
     for (const auto& [level, c] : keptOf) {

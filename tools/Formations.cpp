@@ -11,7 +11,7 @@ constexpr double kTin = 0.5;
 
 bool row(LevelBuilder& b, const Box& zone, int n) {
     // Tins in columns side by side on a shelf, each gap and height as the dice say.
-    auto pins = b.stackPins(std::clamp(n, 2, 6), b.widest);
+    auto pins = b.stackPins(std::clamp(n, 3, 6), b.widest);
     double w = std::max(0.8, LevelBuilder::stackSpan(pins) + 0.6), h = LevelBuilder::stackHeight(pins) * 0.503 + 0.2;
     auto spot = b.findSpot(zone, w, h);
     if (!spot) return false;
@@ -86,7 +86,7 @@ bool highShelf(LevelBuilder& b, const Box& zone, int n) {
 
 bool walled(LevelBuilder& b, const Box& zone, int n) {
     // A wall in front of a row: the direct shot is stopped, a lob over it is not.
-    auto pins = b.stackPins(std::clamp(n, 2, 5), std::min(1.3, b.widest), 2);
+    auto pins = b.stackPins(std::clamp(n, 3, 5), std::min(1.3, b.widest), 2);
     double rowW = std::max(0.8, LevelBuilder::stackSpan(pins) + 0.6), w = rowW + 0.35;
     double wallH = b.dice.uniform(0.9, 1.4) + 0.5 * (LevelBuilder::stackHeight(pins) - 1);
     auto spot = b.findSpot(zone, w, wallH + 0.1);
@@ -100,7 +100,7 @@ bool walled(LevelBuilder& b, const Box& zone, int n) {
 
 bool post(LevelBuilder& b, const Box& zone, int n) {
     // A post standing on the ground or on a low shelf, tins stacked on its cap.
-    auto pins = b.stackPins(std::clamp(n, 2, 4), 0.55);
+    auto pins = b.stackPins(std::clamp(n, 3, 4), 0.55);
     const int height = LevelBuilder::stackHeight(pins);
     double postH = b.dice.uniform(0.8, 2.4);
     double capW = std::max(0.6, LevelBuilder::stackSpan(pins) + 0.45);
@@ -133,8 +133,8 @@ bool stacked(LevelBuilder& b, const Box& zone, int n) {
 bool hanging(LevelBuilder& b, const Box& zone, int n) {
     // Holders side by side, each pin hanging below its own: a flat flight takes them in turn.
     // Each holder at a gap and a height of its own.
-    int count = std::clamp(n, 2, 3);
-    const auto row = b.holderRow(count, b.widest > 1.5 ? 1.25 : 0.95, 0.6);
+    int count = std::clamp(n, 3, 4);
+    const auto row = b.holderRow(count, b.widest > 1.5 && count < 4 ? 1.25 : 0.95, 0.6);
     double w = row.back().x + 0.8, h = 1.0 + 0.6;
     auto spot = b.findSpot(Box{zone.x0, std::max(zone.y0, -0.5), zone.x1, zone.y1}, w, h, 30, 0.15);
     if (!spot) return false;

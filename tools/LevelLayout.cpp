@@ -84,7 +84,8 @@ LevelLayout makeLayout(const LevelTargets& t, const std::vector<std::string>& me
 
     // One group of pins, taken by one good shot: its formation, size and guards make the level hard,
     // not pins scattered over the screen that no single shot reaches.
-    auto pinsPerGroup = [&] { return std::clamp(3 + static_cast<int>(std::lround(d * 2.0)) + b.dice.between(-1, 2), 2, 7); };
+    // Three at least: two tins, or four in a row, stand alike in too many levels to tell apart.
+    auto pinsPerGroup = [&] { return std::clamp(3 + static_cast<int>(std::lround(d * 2.0)) + b.dice.between(-1, 2), 3, 7); };
 
     std::vector<std::string> owners, guards;
     for (const auto& m : mechanisms) (bringsPins(m) ? owners : guards).push_back(m);

@@ -81,8 +81,8 @@ int uniqueId(LevelBuilder& b) { return static_cast<int>(b.objects.size()); }
 bool hanging(LevelBuilder& b, int pins) {
     // Holders side by side (or stepping up), so that one flight can take every pin.
     // Each at a gap and a height of its own.
-    int count = std::clamp(pins, 2, 3);
-    const auto row = b.holderRow(count, 1.25, 0.7);
+    int count = std::clamp(pins, 3, 4);
+    const auto row = b.holderRow(count, count < 4 ? 1.25 : 0.95, 0.7);
     double w = row.back().x + 0.8, h = 1.7;
     auto spot = b.findSpot({b.field.x0 + 0.3, 0.2, b.field.x1 - 0.4, 2.4}, w, h, 40, 0.15);
     if (!spot) return false;
@@ -94,12 +94,13 @@ bool hanging(LevelBuilder& b, int pins) {
 
 bool cannon(LevelBuilder& b, int pins) {
     // A room the ball cannot enter: its cannon, started by the switch on the roof, clears it.
-    double dy = b.dice.uniform(0.0, 1.8), floorY = -3.3 + dy, roofY = floorY + 2.1;
-    Box room{0.1, floorY - 0.1, 2.8, roofY + 0.35};
+    // Its wall at a place of its own (the cannon keeps to the right), so that no two rooms are alike.
+    double dy = b.dice.uniform(0.0, 1.8), floorY = -3.3 + dy, roofY = floorY + 2.1, shift = b.dice.uniform(-0.3, 0.45);
+    Box room{0.1 + shift, floorY - 0.1, 2.8, roofY + 0.35};
     if (!roomFor(b, room)) return false;
-    b.add(b.shelf(2.1, roofY, 3.4, "Roof"));
-    b.add(b.wall(0.5, floorY + 0.85, 1.7, "Room Wall"));
-    b.add(b.shelf(2.15, floorY, 3.3, "Room Floor"));
+    b.add(b.shelf((0.4 + shift + 3.8) / 2, roofY, 3.4 - shift, "Roof"));
+    b.add(b.wall(0.5 + shift, floorY + 0.85, 1.7, "Room Wall"));
+    b.add(b.shelf((0.5 + shift + 3.8) / 2, floorY, 3.3 - shift, "Room Floor"));
     int id = uniqueId(b);
     Json c = b.place("cannon_left", 2.3, floorY + 0.32);
     c["id"] = fmt::format("cannon{}", id);
@@ -109,8 +110,8 @@ bool cannon(LevelBuilder& b, int pins) {
     // The switch on the roof, farther along it for a harder level; an easy level may have it on the
     // room's wall, facing the slingshot.
     const bool onWall = b.dice.uniform(0, 1) > 0.35 + b.difficulty;
-    Json s = onWall ? b.place("switch", 0.29, floorY + b.dice.uniform(0.6, 1.3))
-                    : b.place("switch", 1.0 + 1.3 * b.difficulty * b.dice.uniform(0.3, 1.0), roofY + 0.18);
+    Json s = onWall ? b.place("switch", 0.29 + shift, floorY + b.dice.uniform(0.6, 1.3))
+                    : b.place("switch", std::min(2.3, 1.0 + shift + 1.3 * b.difficulty * b.dice.uniform(0.3, 1.0)), roofY + 0.18);
     if (onWall) s["rotation"] = 90;
     s["name"] = "Switch";
     s["set"] = {{"ButtonLvl4.target", fmt::format("cannon{}", id)}, {"ButtonLvl4.cannonStart", true}};
@@ -118,7 +119,7 @@ bool cannon(LevelBuilder& b, int pins) {
     // No higher than two: the cannon's balls fly low. An easy level's few, one high, are all its
     // balls clear before the next ball has waited long.
     const bool easy = b.difficulty < 0.4;
-    int n = pinRow(b, 0.8, 1.95, std::clamp(pins + b.dice.between(-1, 1), 2, easy ? 3 : 5), floorY, easy ? 1 : 2);
+    int n = pinRow(b, 0.8 + shift, 1.8, std::clamp(pins + b.dice.between(-1, 1), 3, easy ? 3 : 6), floorY, easy ? 1 : 2);
     b.addGroup(room, n, "cannon room");
     return true;
 }
@@ -152,7 +153,7 @@ bool teleport(LevelBuilder& b, int pins) {
     b.add(b.wall(left + 0.13, (floorY + roofY) / 2, wallH, "Box Wall"));
     b.add(b.wall(2.82, (floorY + roofY) / 2, wallH, "Box Wall"));
     // More of them in a harder level: a ball through the teleport no longer clears them all.
-    int n = pinRow(b, 1.5 + shift, 2.55, std::clamp(pins + b.dice.between(-1, 1), 2, 3 + static_cast<int>(std::lround(2 * b.difficulty))), floorY, 2);
+    int n = pinRow(b, 1.5 + shift, 2.55, std::clamp(pins + b.dice.between(-1, 1), 3, 3 + static_cast<int>(std::lround(2 * b.difficulty))), floorY, 2);
     b.addGroup(room, n, "teleport box");
     return true;
 }
@@ -200,7 +201,7 @@ bool fan(LevelBuilder& b, int) {
 }
 
 bool dropPlatform(LevelBuilder& b, int pins) {
-    const auto stack = b.stackPins(std::clamp(pins, 2, 4), 1.4, 2);
+    const auto stack = b.stackPins(std::clamp(pins, 3, 5), 1.4, 2);
     const bool tall = LevelBuilder::stackHeight(stack) > 1;
     const double width = plankWidth(stack) - 0.1;
     auto spot = b.findSpot({b.field.x0 + 0.6, -0.6, b.field.x1 - 0.6, 2.5}, width + 0.1, tall ? 1.4 : 0.9);
@@ -241,7 +242,7 @@ bool lift(LevelBuilder& b, int) {
 bool swayingShelf(LevelBuilder& b, int pins) {
     bool upDown = b.dice.chance(0.6);
     double d = b.dice.uniform(0.2, 0.45);
-    const auto stack = b.stackPins(std::clamp(pins, 2, 4), 1.5, 2);
+    const auto stack = b.stackPins(std::clamp(pins, 3, 5), 1.5, 2);
     const bool tall = LevelBuilder::stackHeight(stack) > 1;
     const double width = plankWidth(stack);
     auto spot = b.findSpot({b.field.x0 + 0.7, -2.0, b.field.x1 - 0.7, 2.4}, width + (upDown ? 0 : 2 * d), 0.8 + (tall ? 0.5 : 0) + (upDown ? 2 * d : 0));
@@ -265,7 +266,7 @@ bool swayingShelf(LevelBuilder& b, int pins) {
 bool rope(LevelBuilder& b, int pins) {
     // A harder level hangs it on shorter ropes (it swings less far) with more pins farther apart.
     double len = b.dice.uniform(1.3, 1.9) - 0.7 * b.difficulty * b.dice.uniform(0.5, 1.0);
-    auto stackOn = b.stackPins(std::clamp(pins, 3, 5), 1.5 + 0.3 * b.difficulty, 1); // a swinging plank shakes off a stack
+    auto stackOn = b.stackPins(std::clamp(pins, 3, 5), 1.7 + 0.5 * b.difficulty, 1); // a swinging plank shakes off a stack
     const double width = std::max(1.3, LevelBuilder::stackSpan(stackOn) + 0.55);
     // Higher and farther off for a harder level.
     auto spot = b.findSpot({b.field.x0 + 0.7 + 0.8 * b.difficulty, -1.6 + 1.4 * b.difficulty, b.field.x1 - 0.7, 3.0 - len}, width + 0.1, 0.7 + len);
@@ -307,7 +308,7 @@ bool bubble(LevelBuilder& b, int pins) {
     double roofY = cy + 2.2, tilt = b.dice.uniform(8, 14);
     b.add(b.shelf(0.6, roofY, 3.0, "Slanted Roof", tilt));
     b.add(b.wall(2.15, roofY - 0.05, 1.3, "Stop"));
-    int n = pinRow(b, bx + 0.9, 2.5, std::clamp(pins + b.dice.between(-1, 1), 2, 5), cy);
+    int n = pinRow(b, bx + 0.9, 2.5, std::clamp(pins + b.dice.between(-1, 1), 3, 6), cy);
     b.addGroup(room, n, "bubble ceiling");
     return true;
 }

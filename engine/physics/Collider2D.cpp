@@ -44,6 +44,7 @@ void Collider2D::setTrigger(bool t) {
     isTrigger_ = t;
     for (b2Fixture* f : fixtures_)
         f->SetSensor(t);
+    if (Physics2D* p = physics(); p && t) p->colliderTriggerSet(*this);
 }
 
 void Collider2D::setOffset(Vec2 o) {

@@ -155,20 +155,48 @@ class OverlapQuery final : public b2QueryCallback {
     }
 };
 
+// Box2D keeps a fixture's broad-phase proxies to itself. The pointer to that member is taken through an
+// explicit instantiation, where access is not checked.
+struct FixtureProxies {
+    using Type = b2FixtureProxy* b2Fixture::*;
+    friend Type proxiesMember(FixtureProxies);
+};
+template <class Tag, typename Tag::Type Member> struct ExposeMember {
+    friend typename Tag::Type proxiesMember(Tag) { return Member; }
+};
+template struct ExposeMember<FixtureProxies, &b2Fixture::m_proxies>;
+
 } // namespace
 
-void ContactBook::findHandOverlaps(b2World& world, const std::vector<b2Body*>& kinematicBodies) {
+void ContactBook::findHandOverlaps(b2World& world, const std::vector<b2Body*>& kinematicBodies,
+                                   const std::vector<Collider2D*>& triggers) {
     // Box2D only pairs bodies when one of them is dynamic; a trigger still sees a kinematic body (a
     // grabbed ball inside a zone), so those overlaps are tested here.
     std::vector<Found>& now = found_;
     now.clear();
     OverlapQuery q(queried_);
+    // Reports to the query what world.QueryAABB(&q, q.self->GetAABB(0)) would, in another order, for a
+    // fixture that is no trigger itself: the query keeps only triggers then, so the few triggers are
+    // looked at instead of the whole tree. Each is reported once for each of its broad-phase boxes that
+    // meets the box, as the tree does.
+    auto queryTriggers = [&] {
+        const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+        const b2AABB& box = q.self->GetAABB(0);
+        for (Collider2D* c : triggers)
+            for (b2Fixture* g : c->fixtures_) {
+                if (!g->IsSensor() || !g->GetBody()->IsEnabled()) continue; // a disabled body is not in the tree
+                const b2FixtureProxy* proxies = g->*proxiesMember(FixtureProxies{});
+                for (int i = 0, n = g->GetShape()->GetChildCount(); i < n; ++i)
+                    if (b2TestOverlap(broadPhase.GetFatAABB(proxies[i].proxyId), box)) q.ReportFixture(g);
+            }
+    };
     for (b2Body* body : kinematicBodies) {
         if (!body->IsEnabled()) continue;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
             q.self = f;
             q.found.clear();
-            world.QueryAABB(&q, f->GetAABB(0));
+            if (f->IsSensor()) world.QueryAABB(&q, f->GetAABB(0));
+            else queryTriggers();
             for (b2Fixture* g : q.found) {
                 Collider2D* ca = colliderOf(f);
                 Collider2D* cb = colliderOf(g);
@@ -243,9 +271,10 @@ void ContactBook::queue(Kind kind, const Key& k, const Pair& p, bool withPoints)
     notices_.push_back(n);
 }
 
-void ContactBook::afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies) {
+void ContactBook::afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies,
+                            const std::vector<Collider2D*>& triggers) {
     ++step_;
-    findHandOverlaps(world, kinematicBodies);
+    findHandOverlaps(world, kinematicBodies, triggers);
     stays_.clear();
     if (listeners_ > 0) collectPoints(world);
     for (const Key& k : dirty_) {

@@ -28,8 +28,10 @@ class ContactBook final : public b2ContactListener {
     void EndContact(b2Contact* contact) override;
 
     /// After a world step: trigger overlaps Box2D leaves out (a kinematic body against a static or
-    /// kinematic one), contact points, then this step's notices.
-    void afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies);
+    /// kinematic one), contact points, then this step's notices. `triggers` holds every collider in the
+    /// world that is a trigger (others too, and ones gone out of the world, are passed over).
+    void afterStep(b2World& world, const std::vector<b2Body*>& kinematicBodies,
+                   const std::vector<Collider2D*>& triggers);
     /// Hands the queued notices to the started behaviours of both sides.
     void deliver();
     /// The collider is going away for good: the other side of each of its contacts is told at once.
@@ -102,7 +104,8 @@ class ContactBook final : public b2ContactListener {
     uint32_t momentsNow(Collider2D& c);
     void touchKey(const Key& k, int delta);
     void markDirty(const Key& k, Pair& p);
-    void findHandOverlaps(b2World& world, const std::vector<b2Body*>& kinematicBodies);
+    void findHandOverlaps(b2World& world, const std::vector<b2Body*>& kinematicBodies,
+                          const std::vector<Collider2D*>& triggers);
     void collectPoints(b2World& world);
     void queue(Kind kind, const Key& k, const Pair& p, bool withPoints);
     void deliverOne(const Notice& n, std::span<const Vec2> points);

@@ -136,6 +136,7 @@ struct Physics2D::Impl {
     b2Body* ground = nullptr;
     std::vector<Rigidbody2D*> bodies; // creation order
     std::vector<Collider2D*> colliders;
+    std::vector<Collider2D*> triggers; // the registered colliders that are or were triggers
     std::vector<Joint2D*> joints;
     std::vector<Component*> effectors;
     std::vector<Rigidbody3D*> bodies3d;
@@ -252,6 +253,7 @@ struct Physics2D::Impl {
             c.registered_ = true;
             colliders.push_back(&c);
         }
+        noteTrigger(c);
         GameObject& o = c.gameObject();
         Rigidbody2D* rb = resolveBody(c);
         if (rb) {
@@ -275,6 +277,11 @@ struct Physics2D::Impl {
         makeFixtures(c);
         if (rb) applyMass(*rb);
         wakeUnder(c);
+    }
+
+    void noteTrigger(Collider2D& c) {
+        if (c.registered_ && c.isTrigger_ && std::find(triggers.begin(), triggers.end(), &c) == triggers.end())
+            triggers.push_back(&c);
     }
 
     void wakeUnder(const Collider2D& c) {
@@ -486,7 +493,7 @@ struct Physics2D::Impl {
                 c->serial_ = &c->gameObject() == &o ? rb->serial_ : c->gameObject().transformSerial();
         }
         syncedSerial = game.lastTransformSerial();
-        book.afterStep(world, kinematic);
+        book.afterStep(world, kinematic, triggers);
     }
 
     // ---- force zones ----
@@ -783,11 +790,16 @@ void Physics2D::colliderRemoved(Collider2D& c) {
     impl_->detach(c);
     impl_->book.colliderGone(c);
     std::erase(impl_->colliders, &c);
+    std::erase(impl_->triggers, &c);
     c.registered_ = false;
 }
 
 void Physics2D::colliderChanged(Collider2D& c) {
     impl_->remake(c);
+}
+
+void Physics2D::colliderTriggerSet(Collider2D& c) {
+    impl_->noteTrigger(c);
 }
 
 void Physics2D::jointActiveChanged(Joint2D& j) {

@@ -90,6 +90,8 @@ class Physics2D {
     void colliderRemoved(Collider2D& c);
     /// The collider's shape, material or parent changed: its fixtures are made again.
     void colliderChanged(Collider2D& c);
+    /// The collider became a trigger.
+    void colliderTriggerSet(Collider2D& c);
     void jointActiveChanged(Joint2D& j);
     void jointRemoved(Joint2D& j);
     void jointChanged(Joint2D& j);

@@ -16,9 +16,11 @@ void writeObjectPose(GameObject& o, Vec2 p, float angle) {
         if (e.z != angle) o.setLocalEulerAngles({e.x, e.y, angle});
         return;
     }
+    // Read before the position is written: the world rotation does not depend on it, and the world
+    // pose is worked out once instead of twice.
     Vec3 wp = o.position();
-    if (wp.x != p.x || wp.y != p.y) o.setPosition({p.x, p.y, wp.z});
     Vec3 we = o.eulerAngles();
+    if (wp.x != p.x || wp.y != p.y) o.setPosition({p.x, p.y, wp.z});
     if (std::abs(std::remainder(we.z - angle, 360.0f)) > 1e-4f) o.setEulerAngles({we.x, we.y, angle});
 }
 

@@ -227,6 +227,25 @@ TEST(Physics, BodyTurnedKinematicInsideAZoneStaysInside) {
     EXPECT_EQ(probe(*g, "Zone").count("trigger exit"), 0);
 }
 
+TEST(Physics, ColliderMadeATriggerLaterSeesTheKinematicBodyInIt) {
+    // Box2D pairs no kinematic body with a static one; the engine finds such trigger overlaps itself,
+    // among the colliders that are triggers, so one that becomes a trigger must join them.
+    auto g = scene("physics_sensor");
+    body(*g, "Inside").setBodyType(BodyType::Kinematic);
+    runFrames(*g, 5);
+    GameObject& late = g->createObject("Late");
+    auto& box = late.addComponent<BoxCollider2D>();
+    ContactProbe& seen = late.addComponent<ContactProbe>();
+    runFrames(*g, 5);
+    EXPECT_EQ(seen.count("trigger enter"), 0) << "a solid static collider does not meet a kinematic body";
+    box.setTrigger(true);
+    runFrames(*g, 5);
+    EXPECT_EQ(seen.count("trigger enter"), 1);
+    box.setTrigger(false);
+    runFrames(*g, 5);
+    EXPECT_EQ(seen.count("trigger exit"), 1);
+}
+
 TEST(Physics, ObjectDestroyedInsideAZoneTellsTheZoneAtOnce) {
     auto g = scene("physics_sensor");
     runFrames(*g, 5);

@@ -68,7 +68,9 @@ inline void writeStore(const std::string& path, const Values& values, bool rowid
 inline Values readStore(const std::string& path) {
     Values out;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // Read and write, as the game opens it: after a kill, a write-ahead log left behind is taken back
+    // into the file first, which a read-only connection refuses ("attempt to write a readonly database").
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &s, nullptr) == SQLITE_OK)
             while (sqlite3_step(s) == SQLITE_ROW)
@@ -83,7 +85,9 @@ inline Values readStore(const std::string& path) {
 inline std::string checkOf(const std::string& path, const char* pragma = "integrity_check") {
     sqlite3* db = nullptr;
     std::string result = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // Read and write, as the game opens it: after a kill, a write-ahead log left behind is taken back
+    // into the file first, which a read-only connection refuses ("attempt to write a readonly database").
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, (std::string("PRAGMA ") + pragma).c_str(), -1, &s, nullptr) == SQLITE_OK) {
             int rc = sqlite3_step(s);

@@ -50,8 +50,9 @@ bool mayOverwrite(const std::string& scenePath);
 /// Writes generated levels `from` … `to` into assets/scenes and, for each, its solution into
 /// assets/solutions. A layout is kept when its one-shot share falls in the level's band, its solution
 /// wins on replay and still wins with the pull moved (5 px: nearly always; 20 px: mostly), a person
-/// replaying it wins often enough, and doing nothing does not win. Scenes written by hand are never
-/// touched.
+/// replaying it wins often enough, and doing nothing does not win, judged against every other level as
+/// its file stands; a level whose file already passes stays as it is (unless `remake`). Scenes written
+/// by hand are never touched.
 std::vector<GeneratedLevel> generateLevels(const Registry& registry, const GeneratorOptions& options);
 
 /// Whether a level, as its scene file stands now, is won by `script` (and not by doing nothing), and

@@ -9,6 +9,7 @@
 
 #include "engine/Camera.h"
 #include "engine/AssetCache.h"
+#include "engine/ObjectWalk.h"
 #include "engine/SceneLoader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Collider2D.h"
@@ -263,30 +264,15 @@ void Game::destroyNow(GameObject& o) {
 // ---- lookups ---------------------------------------------------------------------------------------
 
 namespace {
-// Calls each in a list as it stands now (what the calls do to the list is not followed), held on the
-// stack when the list is short, so a walk over the hierarchy makes no allocation for most objects.
-template <class F>
-void forEachOf(const std::vector<GameObject*>& list, const F& f) {
-    constexpr size_t kFew = 16;
-    if (list.size() <= kFew) {
-        GameObject* few[kFew];
-        const size_t n = list.size();
-        std::copy(list.begin(), list.end(), few);
-        for (size_t i = 0; i < n; ++i) f(*few[i]);
-        return;
-    }
-    for (GameObject* o : std::vector<GameObject*>(list)) f(*o);
-}
-
 void visitObject(GameObject& o, const std::function<void(GameObject&)>& f, bool includeInactive) {
     if (!includeInactive && !o.activeInHierarchy()) return;
     f(o);
-    forEachOf(o.children(), [&](GameObject& c) { visitObject(c, f, includeInactive); });
+    forEachAsItStands(o.children(), [&](GameObject& c) { visitObject(c, f, includeInactive); });
 }
 } // namespace
 
 void Game::forEachObject(const std::function<void(GameObject&)>& f, bool includeInactive) {
-    forEachOf(roots_, [&](GameObject& r) { visitObject(r, f, includeInactive); });
+    forEachAsItStands(roots_, [&](GameObject& r) { visitObject(r, f, includeInactive); });
 }
 
 namespace {

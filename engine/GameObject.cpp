@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Game.h"
+#include "engine/ObjectWalk.h"
 
 namespace pf {
 
@@ -29,21 +30,7 @@ void GameObject::refreshActive(bool parentActive) {
         game().treeChanged();
         game().objectActivated(*this);
     }
-    // The children as they stand now (what the callbacks do to the list is not followed), held on the
-    // stack when they are few, so a panel switched on or off makes no allocation.
-    constexpr size_t kFew = 16;
-    GameObject* few[kFew];
-    std::vector<GameObject*> many;
-    GameObject* const* kids = few;
-    const size_t n = children_.size();
-    if (n <= kFew) {
-        std::copy(children_.begin(), children_.end(), few);
-    } else {
-        many = children_;
-        kids = many.data();
-    }
-    for (size_t i = 0; i < n; ++i)
-        kids[i]->refreshActive(now);
+    forEachAsItStands(children_, [now](GameObject& c) { c.refreshActive(now); });
 }
 
 GameObject* GameObject::child(int i) const {

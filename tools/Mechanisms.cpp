@@ -50,10 +50,10 @@ Json holder(LevelBuilder& b, double x, double y) {
 // A tin hangs about this far below its holder: the next holder up hangs clear of it.
 constexpr double kLeastRise = 0.85;
 
-// The rise to the next of `n` holders one above another, from one at `y` with `left` rises still to
-// come, the highest no higher than `top`: farther apart in a harder level, two farther than three.
-double holderStep(LevelBuilder& b, int n, int left, double y, double top) {
-    const double apart = n == 2 ? 0.95 + 0.85 * b.difficulty : 0.85 + 0.25 * b.difficulty;
+// The rise to the next of a shaft's holders one above another, from one at `y` with `left` rises still
+// to come, the highest no higher than `top`: farther apart in a harder level.
+double holderStep(LevelBuilder& b, int left, double y, double top) {
+    const double apart = 0.85 + 0.25 * b.difficulty;
     const double most = std::max(kLeastRise + 0.05, std::min(apart, (top - y) / std::max(1, left)));
     return b.dice.uniform(kLeastRise, most);
 }
@@ -172,7 +172,7 @@ bool flipper(LevelBuilder& b, int) {
     b.add(b.wall(1.4 + dx, -0.1, 4.6, "Chimney"));
     const int n = machineHolders(b, 1);
     double y = std::min(b.dice.uniform(0.5, 0.9), lowestFirst(n, 2.9));
-    for (int i = 0; i < n; ++i, y += holderStep(b, n, n - i, y, 2.9)) b.add(holder(b, b.dice.uniform(0.45, 0.85) + dx, std::min(y, 2.9)));
+    for (int i = 0; i < n; ++i, y += holderStep(b, n - i, y, 2.9)) b.add(holder(b, b.dice.uniform(0.45, 0.85) + dx, std::min(y, 2.9)));
     b.addGroup(room, n, "flipper chimney");
     return true;
 }
@@ -195,7 +195,7 @@ bool fan(LevelBuilder& b, int) {
     b.add(b.wall(0.62, -2.1, 1.6, "Curtain"));
     const int n = machineHolders(b, 1);
     double y = std::min(b.dice.uniform(-1.1, -0.7), lowestFirst(n, 1.4));
-    for (int i = 0; i < n; ++i, y += holderStep(b, n, n - i, y, 1.4)) b.add(holder(b, fx + b.dice.uniform(-0.3, 0.3), y));
+    for (int i = 0; i < n; ++i, y += holderStep(b, n - i, y, 1.4)) b.add(holder(b, fx + b.dice.uniform(-0.3, 0.3), y));
     b.addGroup(room, n, "fan shaft");
     return true;
 }
@@ -234,7 +234,7 @@ bool lift(LevelBuilder& b, int) {
     const int n = machineHolders(b, 1);
     // Higher up for a harder level: the lift's ride ends below them.
     double y = std::min(b.dice.uniform(0.4, 0.8) + 0.8 * b.difficulty, lowestFirst(n, 2.9));
-    for (int i = 0; i < n; ++i, y += holderStep(b, n, n - i, y, 2.9)) b.add(holder(b, x + b.dice.uniform(-0.3, 0.3), std::min(y, 2.9)));
+    for (int i = 0; i < n; ++i, y += holderStep(b, n - i, y, 2.9)) b.add(holder(b, x + b.dice.uniform(-0.3, 0.3), std::min(y, 2.9)));
     b.addGroup(room, n, "lift shaft");
     return true;
 }

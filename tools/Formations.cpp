@@ -9,10 +9,15 @@ namespace {
 
 constexpr double kTin = 0.5;
 
+// How often a column of a formation stands on a block: more often in a harder level, whose tins then
+// stand at heights no flat flight takes in one line.
+double raiseChance(const LevelBuilder& b) { return 0.3 + 0.4 * b.difficulty; }
+
 bool row(LevelBuilder& b, const Box& zone, int n) {
     // Tins in columns side by side on a shelf, each gap and height as the dice say.
     auto pins = b.stackPins(std::clamp(n, 3, 6), b.widest);
-    double w = std::max(0.8, LevelBuilder::stackSpan(pins) + 0.6), h = LevelBuilder::stackHeight(pins) * 0.503 + 0.2;
+    b.raiseColumns(pins, raiseChance(b), 1.9);
+    double w = std::max(0.8, LevelBuilder::stackSpan(pins) + 0.6), h = LevelBuilder::stackTop(pins) + 0.2;
     auto spot = b.findSpot(zone, w, h);
     if (!spot) return false;
     Box g = b.stack(spot->cx(), spot->y0 + 0.08, pins);
@@ -23,16 +28,20 @@ bool row(LevelBuilder& b, const Box& zone, int n) {
 bool pyramid(LevelBuilder& b, const Box& zone, int n) {
     // A pyramid, now and then with a column of tins beside it at a gap of its own.
     int base = n >= 6 ? 3 : 2;
-    int extra = b.dice.chance(b.widest > 1.5 ? 0.7 : 0.0) ? b.dice.between(1, 2) : 0;
+    // The column, often on a block, is what tells one pyramid from another.
+    int extra = b.dice.chance(b.widest > 1.5 ? 0.85 : 0.5) ? b.dice.between(1, 2) : 0;
     double gap = b.dice.uniform(0.45, 0.9), side = b.dice.chance(0.5) ? 1.0 : -1.0;
+    std::vector<LevelBuilder::StackedPin> column;
+    for (int i = 0; i < extra; ++i) column.push_back({0, i});
+    b.raiseColumns(column, 0.7, 1.9);
     double pyramidW = (base + 1) * 0.45 + 0.25;
-    double w = pyramidW + (extra ? gap + 0.3 : 0), h = base * 0.503 + 0.2;
+    double w = pyramidW + (extra ? gap + 0.3 : 0), h = std::max(base * 0.503, LevelBuilder::stackTop(column)) + 0.2;
     auto spot = b.findSpot(zone, w, h);
     if (!spot) return false;
     double px = extra ? spot->cx() - side * (gap + 0.3) / 2 : spot->cx(), y = spot->y0 + 0.08;
     Box g = b.pyramid(px, y, base);
     double ex = px + side * ((base - 1) * 0.225 + gap);
-    for (int i = 0; i < extra; ++i) b.add(b.pin(ex, LevelBuilder::pinY(y, i)));
+    b.standStack(ex, y, column);
     if (extra) {
         b.add(b.shelf(ex, y, 0.5));
         g.x0 = std::min(g.x0, ex - 0.25);
@@ -52,11 +61,14 @@ bool tower(LevelBuilder& b, const Box& zone, int n) {
     if (!spot) return false;
     double x = spot->cx(), y = spot->y0 + 0.08;
     b.add(b.shelf(x, y, w));
-    int placed = 0;
-    for (int layer = 0; layer < height; ++layer, ++placed) b.add(b.pin(x, LevelBuilder::pinY(y, layer)));
-    for (int layer = 0; layer < std::min(left, height - 1); ++layer, ++placed) b.add(b.pin(x - step, LevelBuilder::pinY(y, layer)));
-    for (int layer = 0; layer < std::min(right, height - 1); ++layer, ++placed) b.add(b.pin(x + step, LevelBuilder::pinY(y, layer)));
-    b.addGroup(*spot, placed, "tower");
+    // The side columns, now and then on blocks, never reach higher than the tower itself.
+    std::vector<LevelBuilder::StackedPin> sides;
+    for (int layer = 0; layer < std::min(left, height - 1); ++layer) sides.push_back({-step, layer});
+    for (int layer = 0; layer < std::min(right, height - 1); ++layer) sides.push_back({step, layer});
+    b.raiseColumns(sides, raiseChance(b), (height - 0.5) * 0.503);
+    for (int layer = 0; layer < height; ++layer) b.add(b.pin(x, LevelBuilder::pinY(y, layer)));
+    b.standStack(x, y, sides);
+    b.addGroup(*spot, height + static_cast<int>(sides.size()), "tower");
     return true;
 }
 
@@ -87,8 +99,9 @@ bool highShelf(LevelBuilder& b, const Box& zone, int n) {
 bool walled(LevelBuilder& b, const Box& zone, int n) {
     // A wall in front of a row: the direct shot is stopped, a lob over it is not.
     auto pins = b.stackPins(std::clamp(n, 3, 5), std::min(1.3, b.widest), 2);
+    b.raiseColumns(pins, raiseChance(b), 1.6);
     double rowW = std::max(0.8, LevelBuilder::stackSpan(pins) + 0.6), w = rowW + 0.35;
-    double wallH = b.dice.uniform(0.9, 1.4) + 0.5 * (LevelBuilder::stackHeight(pins) - 1);
+    double wallH = b.dice.uniform(0.9, 1.4) + LevelBuilder::stackTop(pins) - 0.5;
     auto spot = b.findSpot(zone, w, wallH + 0.1);
     if (!spot) return false;
     double y = spot->y0 + 0.08;
@@ -120,7 +133,9 @@ bool stacked(LevelBuilder& b, const Box& zone, int n) {
     int top = std::clamp(n / 2, 1, 3), bottom = std::clamp(n - top, 2, 4);
     auto low = b.stackPins(bottom, std::min(1.4, b.widest), 1), high = b.stackPins(top, 1.0, 2);
     double gap = b.dice.uniform(0.85, 1.2) + 0.5 * (LevelBuilder::stackHeight(high) - 1);
-    double w = std::max(0.8, std::max(LevelBuilder::stackSpan(low), LevelBuilder::stackSpan(high)) + 0.6), h = gap + 0.75 + 0.5 * (LevelBuilder::stackHeight(high) - 1);
+    b.raiseColumns(low, raiseChance(b), gap - 0.12);
+    b.raiseColumns(high, raiseChance(b), 1.3);
+    double w = std::max(0.8, std::max(LevelBuilder::stackSpan(low), LevelBuilder::stackSpan(high)) + 0.6), h = gap + 0.25 + LevelBuilder::stackTop(high);
     auto spot = b.findSpot(zone, w, h);
     if (!spot) return false;
     double y = spot->y0 + 0.08;

@@ -129,6 +129,42 @@ std::vector<LevelBuilder::Hold> LevelBuilder::holderRow(int n, double mostGap, d
     return out;
 }
 
+void LevelBuilder::raiseColumns(std::vector<StackedPin>& pins, double chance, double headroom) {
+    constexpr double kLeastRaise = 0.2, kMostRaise = 0.75;
+    for (size_t i = 0; i < pins.size(); ++i) {
+        if (pins[i].layer != 0) continue;
+        int height = 0;
+        for (const auto& p : pins) height += std::abs(p.x - pins[i].x) < 1e-9 ? 1 : 0;
+        const double most = std::min(kMostRaise, headroom - height * kLayerStep);
+        if (most < kLeastRaise || !dice.chance(chance)) continue;
+        const double raise = round3(dice.uniform(kLeastRaise, most));
+        for (auto& p : pins)
+            if (std::abs(p.x - pins[i].x) < 1e-9) p.raise = raise;
+    }
+}
+
+double LevelBuilder::stackTop(const std::vector<StackedPin>& pins) {
+    double top = 0;
+    for (const auto& p : pins) top = std::max(top, p.raise + (p.layer + 1) * kLayerStep);
+    return top;
+}
+
+void LevelBuilder::standStack(double x, double shelfY, const std::vector<StackedPin>& pins) {
+    for (const auto& p : pins) {
+        if (p.layer == 0 && p.raise > 0) {
+            // A block as wide as a tin and a bit, on the shelf.
+            const double bottom = shelfY + kShelfHalfThickness, w = 2 * kPinHalfWidth + 0.12;
+            Json o = {{"template", "wall"},
+                      {"name", "Block"},
+                      {"position", {round3(x + p.x), round3(bottom + p.raise / 2)}},
+                      {"set", {{"BoxCollider2D.size", {round3(w), round3(p.raise)}}, {"SpriteRenderer.size", {round3(w), round3(p.raise)}}}}};
+            take(Box::around(x + p.x, bottom + p.raise / 2, w, p.raise));
+            add(std::move(o));
+        }
+        add(pin(x + p.x, pinY(shelfY + p.raise, p.layer)));
+    }
+}
+
 double LevelBuilder::stackSpan(const std::vector<StackedPin>& pins) {
     if (pins.empty()) return 0;
     auto [lo, hi] = std::minmax_element(pins.begin(), pins.end(), [](const StackedPin& a, const StackedPin& b) { return a.x < b.x; });
@@ -144,8 +180,8 @@ int LevelBuilder::stackHeight(const std::vector<StackedPin>& pins) {
 Box LevelBuilder::stack(double x, double y, const std::vector<StackedPin>& pins) {
     const double width = std::max(0.8, stackSpan(pins) + 0.6);
     add(shelf(x, y, width));
-    for (const auto& p : pins) add(pin(x + p.x, pinY(y, p.layer)));
-    return {x - width / 2, y - 0.08, x + width / 2, pinY(y, std::max(0, stackHeight(pins) - 1)) + kPinHalfHeight};
+    standStack(x, y, pins);
+    return {x - width / 2, y - 0.08, x + width / 2, y + kShelfHalfThickness + stackTop(pins)};
 }
 
 Box LevelBuilder::pyramid(double x, double y, int base) {

@@ -84,10 +84,15 @@ public:
     struct StackedPin {
         double x;
         int layer;
+        double raise = 0; ///< how high a block under its column lifts it off the shelf
     };
     /// `n` pins in columns side by side, one to `maxHeight` high, each gap between columns its own, so
     /// that two levels seldom stand theirs alike; at most `maxSpan` between the outer columns.
     std::vector<StackedPin> stackPins(int n, double maxSpan, int maxHeight = 3);
+    /// Stands some columns of a stack on blocks, each `chance` of its own and of a height of its own,
+    /// so that its tins no longer stand on one line; no column reaches higher than `headroom` above
+    /// the shelf.
+    void raiseColumns(std::vector<StackedPin>& pins, double chance, double headroom);
     /// Where a holder of a row stands: across from the first, and how far it hangs below the highest.
     struct Hold {
         double x;
@@ -101,6 +106,10 @@ public:
     /// Across the outer columns' centres, and the most pins one column holds.
     static double stackSpan(const std::vector<StackedPin>& pins);
     static int stackHeight(const std::vector<StackedPin>& pins);
+    /// How far above the shelf the stack reaches, blocks included.
+    static double stackTop(const std::vector<StackedPin>& pins);
+    /// Stands a stack's tins (on their blocks) on a shelf at `shelfY` that is already placed.
+    void standStack(double x, double shelfY, const std::vector<StackedPin>& pins);
     Box pyramid(double x, double y, int base);
     Box tower(double x, double y, int height, bool neighbours);
 

@@ -13,12 +13,14 @@ namespace {
 using Json = LevelBuilder::Json;
 
 // Pins stacked on a room's floor somewhere between `left` and `right` (their centres), no higher than
-// `maxHeight`: how many it stood.
-int pinRow(LevelBuilder& b, double left, double right, int n, double floorY, int maxHeight = 3) {
+// `maxHeight`, columns standing on blocks now and then (`headroom` above the floor at most): how many
+// it stood.
+int pinRow(LevelBuilder& b, double left, double right, int n, double floorY, int maxHeight = 3, double headroom = 0) {
     auto pins = b.stackPins(n, right - left, maxHeight);
+    if (headroom > 0) b.raiseColumns(pins, 0.3 + 0.4 * b.difficulty, headroom);
     const double half = LevelBuilder::stackSpan(pins) / 2;
     const double x = b.dice.uniform(left + half, std::max(left + half, right - half));
-    for (const auto& p : pins) b.add(b.pin(x + p.x, LevelBuilder::pinY(floorY, p.layer)));
+    b.standStack(x, floorY, pins);
     return static_cast<int>(pins.size());
 }
 
@@ -153,7 +155,8 @@ bool teleport(LevelBuilder& b, int pins) {
     b.add(b.wall(left + 0.13, (floorY + roofY) / 2, wallH, "Box Wall"));
     b.add(b.wall(2.82, (floorY + roofY) / 2, wallH, "Box Wall"));
     // More of them in a harder level: a ball through the teleport no longer clears them all.
-    int n = pinRow(b, 1.5 + shift, 2.55, std::clamp(pins + b.dice.between(-1, 1), 3, 3 + static_cast<int>(std::lround(2 * b.difficulty))), floorY, 2);
+    int n = pinRow(b, 1.5 + shift, 2.55, std::clamp(pins + b.dice.between(-1, 1), 3, 3 + static_cast<int>(std::lround(2 * b.difficulty))), floorY, 2,
+                   roofY - floorY - 0.3);
     b.addGroup(room, n, "teleport box");
     return true;
 }
@@ -308,7 +311,7 @@ bool bubble(LevelBuilder& b, int pins) {
     double roofY = cy + 2.2, tilt = b.dice.uniform(8, 14);
     b.add(b.shelf(0.6, roofY, 3.0, "Slanted Roof", tilt));
     b.add(b.wall(2.15, roofY - 0.05, 1.3, "Stop"));
-    int n = pinRow(b, bx + 0.9, 2.5, std::clamp(pins + b.dice.between(-1, 1), 3, 6), cy);
+    int n = pinRow(b, bx + 0.9, 2.5, std::clamp(pins + b.dice.between(-1, 1), 3, 6), cy, 3, 1.6);
     b.addGroup(room, n, "bubble ceiling");
     return true;
 }

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "app/LevelPlay.h"
 #include "core/GameManagerNew.h"
 #include "core/Vocabulary.h"
 #include "engine/InputScript.h"
@@ -136,6 +137,45 @@ TEST(LevelGenerator, StackedPinsStandApartOnEachOtherWithinTheirSpanAndSeldomAli
             shapes.insert(shape);
         }
         EXPECT_GE(shapes.size(), c.fewestShapes) << c.pins << " pins in " << c.span << ": too few shapes for neighbours to differ";
+    }
+}
+
+TEST(LevelGenerator, ColumnsOnBlocksKeepUnderTheirRoomAndTheirTinsStandStill) {
+    struct Case {
+        int pins;
+        double span;
+        int height;
+        double headroom; // a room's height, or the most a column may reach on an open shelf
+    };
+    // An open shelf, a low box, a room that holds no more than a column as it is.
+    for (const Case c : {Case{5, 1.9, 3, 1.9}, Case{4, 1.05, 2, 1.2}, Case{3, 1.0, 3, 1.5}}) {
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            LevelBuilder b(seed, -1.2, -2.6);
+            auto pins = b.stackPins(c.pins, c.span, c.height);
+            b.raiseColumns(pins, 1.0, c.headroom);
+            std::map<double, double> raiseOf;
+            for (const auto& p : pins) {
+                const int tall = static_cast<int>(std::count_if(pins.begin(), pins.end(), [&](const auto& q) { return q.x == p.x; }));
+                EXPECT_LE(p.raise + tall * 0.503, std::max(c.headroom, tall * 0.503) + 1e-9) << "a column reaches the roof";
+                EXPECT_TRUE(p.raise == 0 || (p.raise >= 0.2 - 1e-9 && p.raise <= 0.75 + 1e-9)) << p.raise;
+                EXPECT_EQ(raiseOf.emplace(p.x, p.raise).first->second, p.raise) << "a column stands on one block";
+            }
+            b.stack(0.9, -1.6, pins);
+            LevelLayout layout;
+            layout.level = "40";
+            layout.world = table().targetsFor(40).world;
+            layout.slingX = -1.2;
+            layout.slingY = -2.6;
+            layout.balls = 3;
+            layout.pins = b.pins;
+            layout.objects = b.objects;
+            TempFile f;
+            f.write(sceneJson(layout));
+            auto g = makeGame(1, gameAssets());
+            g->loadBuildList();
+            g->loadSceneFileNow(f.path.string());
+            EXPECT_EQ(playLevel(*g, InputScript{}, 4.0).pinsLeft, c.pins) << "a tin fell off its block, seed " << seed;
+        }
     }
 }
 

@@ -9,14 +9,10 @@ namespace {
 
 constexpr double kTin = 0.5;
 
-// How often a column of a formation stands on a block: more often in a harder level, whose tins then
-// stand at heights no flat flight takes in one line.
-double raiseChance(const LevelBuilder& b) { return 0.3 + 0.4 * b.difficulty; }
-
 bool row(LevelBuilder& b, const Box& zone, int n) {
     // Tins in columns side by side on a shelf, each gap and height as the dice say.
     auto pins = b.stackPins(std::clamp(n, 3, 6), b.widest);
-    b.raiseColumns(pins, raiseChance(b), 1.9);
+    b.raiseColumns(pins, b.raiseChance(), 1.9);
     double w = std::max(0.8, LevelBuilder::stackSpan(pins) + 0.6), h = LevelBuilder::stackTop(pins) + 0.2;
     auto spot = b.findSpot(zone, w, h);
     if (!spot) return false;
@@ -65,7 +61,7 @@ bool tower(LevelBuilder& b, const Box& zone, int n) {
     std::vector<LevelBuilder::StackedPin> sides;
     for (int layer = 0; layer < std::min(left, height - 1); ++layer) sides.push_back({-step, layer});
     for (int layer = 0; layer < std::min(right, height - 1); ++layer) sides.push_back({step, layer});
-    b.raiseColumns(sides, raiseChance(b), (height - 0.5) * 0.503);
+    b.raiseColumns(sides, b.raiseChance(), (height - 0.5) * 0.503);
     for (int layer = 0; layer < height; ++layer) b.add(b.pin(x, LevelBuilder::pinY(y, layer)));
     b.standStack(x, y, sides);
     b.addGroup(*spot, height + static_cast<int>(sides.size()), "tower");
@@ -99,7 +95,7 @@ bool highShelf(LevelBuilder& b, const Box& zone, int n) {
 bool walled(LevelBuilder& b, const Box& zone, int n) {
     // A wall in front of a row: the direct shot is stopped, a lob over it is not.
     auto pins = b.stackPins(std::clamp(n, 3, 5), std::min(1.3, b.widest), 2);
-    b.raiseColumns(pins, raiseChance(b), 1.6);
+    b.raiseColumns(pins, b.raiseChance(), 1.6);
     double rowW = std::max(0.8, LevelBuilder::stackSpan(pins) + 0.6), w = rowW + 0.35;
     double wallH = b.dice.uniform(0.9, 1.4) + LevelBuilder::stackTop(pins) - 0.5;
     auto spot = b.findSpot(zone, w, wallH + 0.1);
@@ -133,8 +129,8 @@ bool stacked(LevelBuilder& b, const Box& zone, int n) {
     int top = std::clamp(n / 2, 1, 3), bottom = std::clamp(n - top, 2, 4);
     auto low = b.stackPins(bottom, std::min(1.4, b.widest), 1), high = b.stackPins(top, 1.0, 2);
     double gap = b.dice.uniform(0.85, 1.2) + 0.5 * (LevelBuilder::stackHeight(high) - 1);
-    b.raiseColumns(low, raiseChance(b), gap - 0.12);
-    b.raiseColumns(high, raiseChance(b), 1.3);
+    b.raiseColumns(low, b.raiseChance(), gap - 0.12);
+    b.raiseColumns(high, b.raiseChance(), 1.3);
     double w = std::max(0.8, std::max(LevelBuilder::stackSpan(low), LevelBuilder::stackSpan(high)) + 0.6), h = gap + 0.25 + LevelBuilder::stackTop(high);
     auto spot = b.findSpot(zone, w, h);
     if (!spot) return false;

@@ -12,6 +12,7 @@ constexpr double kPinHalfHeight = 0.25;
 constexpr double kPinGap = 0.003; // settles onto the shelf instead of starting inside it
 constexpr double kLayerStep = 0.503;
 constexpr double kPinHalfWidth = 0.15;
+constexpr double kBlockWidth = 2 * kPinHalfWidth + 0.12; // as wide as a tin and a bit
 // The field: the HUD's info panel covers the screen above y = 3.2; the ground's top is at -3.9 and a
 // tin that reaches the strip just above it counts as down.
 constexpr double kFieldTop = 3.15, kFieldBottom = -3.55, kFieldRight = 2.7;
@@ -149,17 +150,19 @@ double LevelBuilder::stackTop(const std::vector<StackedPin>& pins) {
     return top;
 }
 
+LevelBuilder::Json LevelBuilder::block(double x, double bottom, double height) {
+    return {{"template", "wall"},
+            {"name", "Block"},
+            {"position", {round3(x), round3(bottom + height / 2)}},
+            {"set", {{"BoxCollider2D.size", {kBlockWidth, round3(height)}}, {"SpriteRenderer.size", {kBlockWidth, round3(height)}}}}};
+}
+
 void LevelBuilder::standStack(double x, double shelfY, const std::vector<StackedPin>& pins) {
     for (const auto& p : pins) {
         if (p.layer == 0 && p.raise > 0) {
-            // A block as wide as a tin and a bit, on the shelf.
-            const double bottom = shelfY + kShelfHalfThickness, w = 2 * kPinHalfWidth + 0.12;
-            Json o = {{"template", "wall"},
-                      {"name", "Block"},
-                      {"position", {round3(x + p.x), round3(bottom + p.raise / 2)}},
-                      {"set", {{"BoxCollider2D.size", {round3(w), round3(p.raise)}}, {"SpriteRenderer.size", {round3(w), round3(p.raise)}}}}};
-            take(Box::around(x + p.x, bottom + p.raise / 2, w, p.raise));
-            add(std::move(o));
+            const double bottom = shelfY + kShelfHalfThickness;
+            take(Box::around(x + p.x, bottom + p.raise / 2, kBlockWidth, p.raise));
+            add(block(x + p.x, bottom, p.raise));
         }
         add(pin(x + p.x, pinY(shelfY + p.raise, p.layer)));
     }

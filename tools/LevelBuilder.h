@@ -93,6 +93,9 @@ public:
     /// so that its tins no longer stand on one line; no column reaches higher than `headroom` above
     /// the shelf.
     void raiseColumns(std::vector<StackedPin>& pins, double chance, double headroom);
+    /// How often a column stands on a block: more often in a harder level, whose tins then stand at
+    /// heights no flat flight takes in one line.
+    [[nodiscard]] double raiseChance() const { return 0.3 + 0.4 * difficulty; }
     /// Where a holder of a row stands: across from the first, and how far it hangs below the highest.
     struct Hold {
         double x;
@@ -108,6 +111,8 @@ public:
     static int stackHeight(const std::vector<StackedPin>& pins);
     /// How far above the shelf the stack reaches, blocks included.
     static double stackTop(const std::vector<StackedPin>& pins);
+    /// A block of `height` under a column, its bottom at `bottom` (on a shelf, or a plank as its child).
+    static Json block(double x, double bottom, double height);
     /// Stands a stack's tins (on their blocks) on a shelf at `shelfY` that is already placed.
     void standStack(double x, double shelfY, const std::vector<StackedPin>& pins);
     Box pyramid(double x, double y, int base);

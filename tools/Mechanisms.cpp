@@ -17,7 +17,7 @@ using Json = LevelBuilder::Json;
 // it stood.
 int pinRow(LevelBuilder& b, double left, double right, int n, double floorY, int maxHeight = 3, double headroom = 0) {
     auto pins = b.stackPins(n, right - left, maxHeight);
-    if (headroom > 0) b.raiseColumns(pins, 0.3 + 0.4 * b.difficulty, headroom);
+    if (headroom > 0) b.raiseColumns(pins, b.raiseChance(), headroom);
     const double half = LevelBuilder::stackSpan(pins) / 2;
     const double x = b.dice.uniform(left + half, std::max(left + half, right - half));
     b.standStack(x, floorY, pins);
@@ -37,8 +37,11 @@ double plankWidth(const std::vector<LevelBuilder::StackedPin>& pins) {
 // Pins standing on a moving plank: children of it, placed relative to its middle.
 Json plankPins(LevelBuilder& b, const std::vector<LevelBuilder::StackedPin>& pins) {
     Json kids = Json::array();
-    for (const auto& p : pins)
-        kids.push_back({{"template", "pin"}, {"name", "Pin"}, {"position", {round3(p.x), round3(LevelBuilder::pinY(0, p.layer))}}, {"set", {{"Pins.movingPlatform", true}}}});
+    for (const auto& p : pins) {
+        // A block on the plank is a part of it and moves with it.
+        if (p.layer == 0 && p.raise > 0) kids.push_back(LevelBuilder::block(p.x, 0.08, p.raise));
+        kids.push_back({{"template", "pin"}, {"name", "Pin"}, {"position", {round3(p.x), round3(LevelBuilder::pinY(p.raise, p.layer))}}, {"set", {{"Pins.movingPlatform", true}}}});
+    }
     b.pins += static_cast<int>(pins.size());
     return kids;
 }
@@ -204,10 +207,10 @@ bool fan(LevelBuilder& b, int) {
 }
 
 bool dropPlatform(LevelBuilder& b, int pins) {
-    const auto stack = b.stackPins(std::clamp(pins, 3, 5), 1.4, 2);
-    const bool tall = LevelBuilder::stackHeight(stack) > 1;
+    auto stack = b.stackPins(std::clamp(pins, 3, 5), 1.4, 2);
+    b.raiseColumns(stack, b.raiseChance(), 1.4);
     const double width = plankWidth(stack) - 0.1;
-    auto spot = b.findSpot({b.field.x0 + 0.6, -0.6, b.field.x1 - 0.6, 2.5}, width + 0.1, tall ? 1.4 : 0.9);
+    auto spot = b.findSpot({b.field.x0 + 0.6, -0.6, b.field.x1 - 0.6, 2.5}, width + 0.1, LevelBuilder::stackTop(stack) + 0.4);
     if (!spot) return false;
     Json kids = plankPins(b, stack);
     // The platform's own template with pins of this level's on it.
@@ -245,10 +248,10 @@ bool lift(LevelBuilder& b, int) {
 bool swayingShelf(LevelBuilder& b, int pins) {
     bool upDown = b.dice.chance(0.6);
     double d = b.dice.uniform(0.2, 0.45);
-    const auto stack = b.stackPins(std::clamp(pins, 3, 5), 1.5, 2);
-    const bool tall = LevelBuilder::stackHeight(stack) > 1;
+    auto stack = b.stackPins(std::clamp(pins, 3, 5), 1.5, 2);
+    b.raiseColumns(stack, b.raiseChance(), 1.4);
     const double width = plankWidth(stack);
-    auto spot = b.findSpot({b.field.x0 + 0.7, -2.0, b.field.x1 - 0.7, 2.4}, width + (upDown ? 0 : 2 * d), 0.8 + (tall ? 0.5 : 0) + (upDown ? 2 * d : 0));
+    auto spot = b.findSpot({b.field.x0 + 0.7, -2.0, b.field.x1 - 0.7, 2.4}, width + (upDown ? 0 : 2 * d), LevelBuilder::stackTop(stack) + 0.3 + (upDown ? 2 * d : 0));
     if (!spot) return false;
     Json kids = plankPins(b, stack);
     Json o = {{"name", "Swaying Shelf"},

@@ -1,6 +1,8 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Game.h"
@@ -151,6 +153,32 @@ const GameObject::World& GameObject::world() const {
 void GameObject::forgetWorld() {
     worldKnown_ = false;
     for (auto* c : children_) c->forgetWorld();
+}
+
+namespace {
+// Bit for bit: a conversion is a function of its input's bits, and -0 and 0 (or two NaNs) differ there.
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+bool sameBits(Quat a, Quat b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w); }
+} // namespace
+
+Quat GameObject::localRotation() const {
+    if (!localRotationKnown_ || !sameBits(rotationFrom_, localEuler_)) {
+        rotationFrom_ = localEuler_;
+        localRotation_ = Quat::fromEuler(localEuler_);
+        localRotationKnown_ = true;
+    }
+    return localRotation_;
+}
+
+Vec3 GameObject::eulerAngles() const {
+    const Quat& q = world().rotation;
+    if (!eulerKnown_ || !sameBits(eulerFrom_, q)) {
+        eulerFrom_ = q;
+        euler_ = q.toEuler();
+        eulerKnown_ = true;
+    }
+    return euler_;
 }
 
 Vec3 GameObject::position() const { return world().position; }

@@ -54,7 +54,7 @@ public:
     void setLocalPosition(Vec3 p);
     [[nodiscard]] Vec3 localEulerAngles() const { return localEuler_; }
     void setLocalEulerAngles(Vec3 e);
-    [[nodiscard]] Quat localRotation() const { return Quat::fromEuler(localEuler_); }
+    [[nodiscard]] Quat localRotation() const;
     [[nodiscard]] Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s);
 
@@ -63,7 +63,7 @@ public:
     void setPosition(Vec3 p);
     [[nodiscard]] Quat rotation() const;
     void setRotation(Quat q);
-    [[nodiscard]] Vec3 eulerAngles() const { return rotation().toEuler(); }
+    [[nodiscard]] Vec3 eulerAngles() const;
     void setEulerAngles(Vec3 e) { setRotation(Quat::fromEuler(e)); }
     [[nodiscard]] Vec3 lossyScale() const;
     [[nodiscard]] Vec3 transformPoint(Vec3 local) const;
@@ -130,6 +130,14 @@ private:
     mutable World world_;
     mutable uint64_t worldSerial_ = 0;
     mutable bool worldKnown_ = false;
+    // The last conversions between angles and rotations, each beside what it was made from: the pose is
+    // worked out again whenever anything up the chain moves, mostly from the same local angles.
+    mutable Vec3 rotationFrom_{};
+    mutable Quat localRotation_{};
+    mutable bool localRotationKnown_ = false;
+    mutable Quat eulerFrom_{};
+    mutable Vec3 euler_{};
+    mutable bool eulerKnown_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     // What getComponent found for each type asked (null too), until the component list changes.
     struct Lookup {

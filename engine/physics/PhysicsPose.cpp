@@ -5,7 +5,7 @@
 namespace pf {
 
 float objectAngle(const GameObject& o) {
-    return o.parent() ? o.rotation().toEuler().z : o.localEulerAngles().z;
+    return o.parent() ? o.eulerAngles().z : o.localEulerAngles().z;
 }
 
 void writeObjectPose(GameObject& o, Vec2 p, float angle) {

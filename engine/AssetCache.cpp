@@ -94,7 +94,10 @@ void append(std::string& left, const std::string& right) {
 } // namespace
 
 std::string AssetCache::assetPath(const std::string& folder, const std::string& file) const {
-    std::string p = assetsDir_;
+    // Made in one piece: every object built from a file asks for its pictures' paths.
+    std::string p;
+    p.reserve(assetsDir_.size() + folder.size() + file.size() + 2);
+    p = assetsDir_;
     append(p, folder);
     append(p, file);
     return p;

@@ -46,7 +46,10 @@ public:
     }
     TemplateRef templateRef(const std::string& name) override { return {&game_.loadTemplate(name)}; }
     std::string assetFile(const std::string& folder, const std::string& name, const std::string& ext) override {
-        return game_.assets().assetPath(folder, name + ext);
+        std::string file;
+        file.reserve(name.size() + ext.size());
+        (file = name) += ext;
+        return game_.assets().assetPath(folder, file);
     }
     AssetCache& assets() override { return game_.assets(); }
 

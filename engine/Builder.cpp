@@ -144,6 +144,7 @@ std::vector<GameObject*> Game::build(const std::vector<const ObjectDef*>& defs, 
         if (auto* b = c->asBehaviour()) {
             b->moments_ = c->type_->moments;
             behaviours_.push_back(b);
+            ++behavioursVersion_;
         }
         if (c->ticks()) tickers_.push_back(c);
         c->created_ = true;

@@ -141,6 +141,7 @@ void Game::componentAdded(Component& c) {
     if (auto* b = c.asBehaviour()) {
         if (c.type_) b->moments_ = c.type_->moments;
         behaviours_.push_back(b);
+        ++behavioursVersion_;
     }
     if (c.ticks()) tickers_.push_back(&c);
     c.created_ = true;
@@ -384,10 +385,29 @@ void Game::runInvokes() {
 
 template <class F>
 void Game::forEachBehaviour(uint32_t moment, F&& f) {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->hasMoment(moment) && b->started_ && b->isActiveAndEnabled()) f(*b);
+    // Behaviours made meanwhile wait for the next round; one removed meanwhile has left a null. The list
+    // is compacted only at the end of a frame or on a scene load, never inside a round.
+    MomentIndex* index = nullptr;
+    for (auto& m : momentIndex_)
+        if (m.moment == moment) index = &m;
+    if (!index) {
+        size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->hasMoment(moment) && b->started_ && b->isActiveAndEnabled()) f(*b);
+        }
+        return;
+    }
+    if (index->version != behavioursVersion_) {
+        index->version = behavioursVersion_;
+        index->at.clear();
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            if (behaviours_[i] && behaviours_[i]->hasMoment(moment)) index->at.push_back(static_cast<uint32_t>(i));
+    }
+    const std::vector<uint32_t>& at = index->at;
+    for (size_t k = 0, n = at.size(); k < n; ++k) {
+        Behaviour* b = behaviours_[at[k]];
+        if (b && b->started_ && b->isActiveAndEnabled()) f(*b);
     }
 }
 
@@ -564,6 +584,7 @@ void Game::sweepRemoved() {
     removedSinceSweep_ = false;
     std::erase_if(objects_, [&](auto& o) { return !live_.count(o->id()); });
     std::erase(behaviours_, nullptr);
+    ++behavioursVersion_;
     std::erase(tickers_, nullptr);
 }
 

@@ -341,6 +341,17 @@ private:
     std::vector<TagLookup> tagLookups_;
     uint64_t treeEpoch_ = 1;
     std::vector<Behaviour*> behaviours_;    // creation order; nulls compacted at the end of the frame
+    uint64_t behavioursVersion_ = 0;        // moves on whenever behaviours_ gains an entry or is compacted
+    // For each moment called every frame or step, where in behaviours_ the behaviours with code for it
+    // stand, until behaviours_ changes: most behaviours have code for one moment or none.
+    struct MomentIndex {
+        uint32_t moment;
+        uint64_t version;
+        std::vector<uint32_t> at;
+    };
+    MomentIndex momentIndex_[3] = {{moment::kFixedUpdate, ~uint64_t(0), {}},
+                                   {moment::kUpdate, ~uint64_t(0), {}},
+                                   {moment::kLateUpdate, ~uint64_t(0), {}}};
     std::vector<Component*> tickers_;       // engine parts that advance with time
     std::vector<uint64_t> startQueue_;
     std::vector<Invoke> invokes_;

@@ -1,6 +1,8 @@
 #include "core/TrajectoryNew2.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/PlayerController1New.h"
 #include "engine/Game.h"
@@ -10,8 +12,16 @@
 
 namespace pf {
 
+namespace {
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
+bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+bool sameBits(Quat a, Quat b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w); }
+} // namespace
+
 void TrajectoryNew2::start() {
     trajectoryPoints.clear();
+    placed_.reset();
     isPressed = false;
     isBallThrown = false;
     pc = gameObject().getComponent<PlayerController1New>();
@@ -20,6 +30,7 @@ void TrajectoryNew2::start() {
 }
 
 void TrajectoryNew2::InstantiateTrajectoryPoints() {
+    placed_.reset();
     for (int i = 0; i < numOfTrajectoryPoints; ++i) {
         GameObject* dot = game().instantiate(TrajectoryPointTemplate);
         dot->setActive(false);
@@ -46,13 +57,23 @@ void TrajectoryNew2::setTrajectoryPoints(Vec2 start, Vec2 v) {
     float a = std::atan2(v.y, v.x);
     float g = game().physics().gravity().magnitude();
     float g3 = game().gravity3d().magnitude();
+    const GameObject& ball = gameObject();
+    const Placed now{start, v, ball.position(), ball.lossyScale(), ball.rotation(), g, g3};
+    // A dot's turn is a function of the pull and of the ball's turn, its place of these and of where the
+    // ball stands: the same bits in, the same pose out.
+    const bool sameTurns = placed_ && sameBits(placed_->v, v) && sameBits(placed_->g3, g3) &&
+                           sameBits(placed_->ballTurn, now.ballTurn);
+    const bool samePlaces = sameTurns && sameBits(placed_->start, start) && sameBits(placed_->g, g) &&
+                            sameBits(placed_->ballAt, now.ballAt) && sameBits(placed_->ballScale, now.ballScale);
+    const float cosA = std::cos(a), sinA = std::sin(a);
     for (int i = 0; i < numOfTrajectoryPoints && i < static_cast<int>(trajectoryPoints.size()); ++i) {
         float t = 0.01f * static_cast<float>(i + 1);
         GameObject& dot = *trajectoryPoints[static_cast<size_t>(i)];
-        dot.setPosition({start.x + s * t * std::cos(a), start.y + s * t * std::sin(a) - 0.5f * g * t * t, 2});
+        if (!samePlaces) dot.setPosition({start.x + s * t * cosA, start.y + s * t * sinA - 0.5f * g * t * t, 2});
         dot.setActive(true);
-        dot.setEulerAngles({0, 0, std::atan2(v.y - t * g3, v.x) * kRad2Deg});
+        if (!sameTurns) dot.setEulerAngles({0, 0, std::atan2(v.y - t * g3, v.x) * kRad2Deg});
     }
+    placed_ = now;
 }
 
 void TrajectoryNew2::onPointerDown() {
@@ -77,6 +98,7 @@ void TrajectoryNew2::throwBall() {
 }
 
 void TrajectoryNew2::deleteTrajectoryPoints() {
+    placed_.reset();
     for (int i = 0; i < numOfTrajectoryPoints && i < static_cast<int>(trajectoryPoints.size()); ++i) {
         if (GameObject* dot = trajectoryPoints[static_cast<size_t>(i)].get()) {
             dot->setActive(false);

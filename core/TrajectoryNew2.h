@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -38,6 +39,18 @@ public:
     void setTrajectoryPoints(Vec2 pStartPosition, Vec2 pVelocity);
     void throwBall();
     void deleteTrajectoryPoints();
+
+private:
+    /// What the dots now shown were placed from. While the pull and the ball's turn stay the same the
+    /// dots' turns come out the same and are not worked out again; the ball standing still too, neither
+    /// are their places.
+    struct Placed {
+        Vec2 start, v;
+        Vec3 ballAt, ballScale;
+        Quat ballTurn;
+        float g = 0, g3 = 0;
+    };
+    std::optional<Placed> placed_;
 };
 
 } // namespace pf

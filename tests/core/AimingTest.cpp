@@ -8,6 +8,7 @@
 #include "core/PlayerController1New.h"
 #include "core/TrajectoryNew2.h"
 #include "core/Vocabulary.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/AdSdk.h"
 #include "engine/render/SpriteRenderer.h"
@@ -89,6 +90,47 @@ TEST(Aiming, ThePreviewShowsMoreThanHalfASecondOfFlightFadingAlongThePath) {
     Vec3 want{start.x + v.x * static_cast<float>(last),
               start.y + v.y * static_cast<float>(last) - 0.5f * g * static_cast<float>(last * last), 2};
     EXPECT_LT(distance(dots.back()->position().xy(), want.xy()), 0.02f);
+}
+
+// The pointer held still: the dots must still go with a ball that is turned or moved under them.
+TEST(Aiming, TheDotsFollowTheBallTurnedOrMovedWhileThePullHoldsStill) {
+    Rig r;
+    const Vec2 rest = r.ball().position().xy();
+    const Vec2 held = rest + Vec2{-1, -0.8f};
+    r.pointer(rest, true);
+    for (int i = 0; i < 4; ++i) r.pointer(held, false);
+    const TrajectoryNew2& t = r.preview();
+    auto& rb = *r.ball().getComponent<Rigidbody2D>();
+    auto shown = [&] {
+        std::vector<GameObject*> dots;
+        for (const auto& d : t.trajectoryPoints)
+            if (GameObject* o = d.get(); o && o->activeSelf()) dots.push_back(o);
+        return dots;
+    };
+    const Vec2 v = (t.initialPos - held) * (t.power / rb.mass());
+    const float g = r.game->physics().gravity().magnitude();
+    auto expectOnThePath = [&](const char* when) {
+        const std::vector<GameObject*> dots = shown();
+        ASSERT_EQ(static_cast<int>(dots.size()), t.numOfTrajectoryPoints) << when;
+        const Vec2 start = r.ball().position().xy();
+        for (size_t i = 0; i < dots.size(); i += dots.size() - 1) {
+            const float at = 0.01f * static_cast<float>(i + 1);
+            const Vec2 want{start.x + v.x * at, start.y + v.y * at - 0.5f * g * at * at};
+            EXPECT_LT(distance(dots[i]->position().xy(), want), 1e-3f) << when << ", dot " << i;
+            const float turn = std::atan2(v.y - at * g, v.x) * kRad2Deg;
+            EXPECT_NEAR(std::remainder(dots[i]->eulerAngles().z - turn, 360.0f), 0, 0.01f) << when << ", dot " << i;
+        }
+    };
+    expectOnThePath("held still");
+    rb.setRotation(40);
+    r.pointer(held, false);
+    ASSERT_NEAR(std::remainder(r.ball().eulerAngles().z - 40, 360.0f), 0, 0.5f) << "the ball stays turned";
+    expectOnThePath("the ball turned");
+    rb.setPosition(rb.position() + Vec2{0.3f, 0.2f});
+    r.pointer(held, false);
+    expectOnThePath("the ball moved");
+    r.pointer(held, false);
+    expectOnThePath("the ball still");
 }
 
 TEST(Aiming, TheFingerAreaIsTheScreenAboveTheBanner) {

@@ -77,9 +77,10 @@ TEST(LevelGenerator, EveryMechanismMakesALevelThatLoadsWithItsPinsTheSlingshotAn
         const std::string& m = names[i];
         LevelTargets t = table().targetsFor(60 + static_cast<int>(i) * 11);
         LevelLayout layout;
-        // The generator draws up to sixteen layouts for one it measures.
-        for (int attempt = 0; attempt < 16 && !layout.complete; ++attempt) layout = makeLayout(t, {m}, attempt, {0.5});
-        ASSERT_TRUE(layout.complete) << m << " found no room in sixteen layouts";
+        // The generator draws up to a hundred layouts for each one it measures; a mechanism must find
+        // its room well within that.
+        for (int attempt = 0; attempt < 40 && !layout.complete; ++attempt) layout = makeLayout(t, {m}, attempt, {0.5});
+        ASSERT_TRUE(layout.complete) << m << " found no room in forty layouts";
         EXPECT_EQ(layout.mechanisms, std::vector<std::string>{m});
         EXPECT_TRUE(slingshotPlaceFits(layout.slingX, layout.slingY)) << m;
         TempFile f;

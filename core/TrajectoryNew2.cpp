@@ -1,8 +1,6 @@
 #include "core/TrajectoryNew2.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "core/PlayerController1New.h"
 #include "engine/Game.h"
@@ -11,13 +9,6 @@
 #include "engine/render/SpriteRenderer.h"
 
 namespace pf {
-
-namespace {
-bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
-bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
-bool sameBits(Quat a, Quat b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w); }
-} // namespace
 
 void TrajectoryNew2::start() {
     trajectoryPoints.clear();

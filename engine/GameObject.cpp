@@ -1,8 +1,6 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <string_view>
 
 #include "engine/Game.h"
@@ -154,13 +152,6 @@ void GameObject::forgetWorld() {
     worldKnown_ = false;
     for (auto* c : children_) c->forgetWorld();
 }
-
-namespace {
-// Bit for bit: a conversion is a function of its input's bits, and -0 and 0 (or two NaNs) differ there.
-bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
-bool sameBits(Quat a, Quat b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w); }
-} // namespace
 
 Quat GameObject::localRotation() const {
     if (!localRotationKnown_ || !sameBits(rotationFrom_, localEuler_)) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace pf {
 
@@ -104,5 +106,12 @@ struct Quat {
     [[nodiscard]] Quat inverse() const { return {-x, -y, -z, w}; }
     [[nodiscard]] Vec3 rotate(Vec3 v) const;
 };
+
+// Bit for bit, for remembering the result of a conversion: it is a function of its input's bits, and
+// there -0 and 0 (or two NaNs) differ.
+inline bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+inline bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
+inline bool sameBits(Vec3 a, Vec3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+inline bool sameBits(Quat a, Quat b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w); }
 
 } // namespace pf

@@ -150,7 +150,8 @@ double LevelBuilder::stackTop(const std::vector<StackedPin>& pins) {
     return top;
 }
 
-LevelBuilder::Json LevelBuilder::block(double x, double bottom, double height) {
+LevelBuilder::Json LevelBuilder::block(double x, double shelfY, double height) {
+    const double bottom = shelfY + kShelfHalfThickness;
     return {{"template", "wall"},
             {"name", "Block"},
             {"position", {round3(x), round3(bottom + height / 2)}},
@@ -162,7 +163,7 @@ void LevelBuilder::standStack(double x, double shelfY, const std::vector<Stacked
         if (p.layer == 0 && p.raise > 0) {
             const double bottom = shelfY + kShelfHalfThickness;
             take(Box::around(x + p.x, bottom + p.raise / 2, kBlockWidth, p.raise));
-            add(block(x + p.x, bottom, p.raise));
+            add(block(x + p.x, shelfY, p.raise));
         }
         add(pin(x + p.x, pinY(shelfY + p.raise, p.layer)));
     }

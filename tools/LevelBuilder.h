@@ -111,8 +111,8 @@ public:
     static int stackHeight(const std::vector<StackedPin>& pins);
     /// How far above the shelf the stack reaches, blocks included.
     static double stackTop(const std::vector<StackedPin>& pins);
-    /// A block of `height` under a column, its bottom at `bottom` (on a shelf, or a plank as its child).
-    static Json block(double x, double bottom, double height);
+    /// A block of `height` under a column, standing on a shelf (or a plank, as its child) centred at `shelfY`.
+    static Json block(double x, double shelfY, double height);
     /// Stands a stack's tins (on their blocks) on a shelf at `shelfY` that is already placed.
     void standStack(double x, double shelfY, const std::vector<StackedPin>& pins);
     Box pyramid(double x, double y, int base);

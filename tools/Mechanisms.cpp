@@ -39,7 +39,7 @@ Json plankPins(LevelBuilder& b, const std::vector<LevelBuilder::StackedPin>& pin
     Json kids = Json::array();
     for (const auto& p : pins) {
         // A block on the plank is a part of it and moves with it.
-        if (p.layer == 0 && p.raise > 0) kids.push_back(LevelBuilder::block(p.x, 0.08, p.raise));
+        if (p.layer == 0 && p.raise > 0) kids.push_back(LevelBuilder::block(p.x, 0, p.raise));
         kids.push_back({{"template", "pin"}, {"name", "Pin"}, {"position", {round3(p.x), round3(LevelBuilder::pinY(p.raise, p.layer))}}, {"set", {{"Pins.movingPlatform", true}}}});
     }
     b.pins += static_cast<int>(pins.size());

@@ -40,6 +40,9 @@ public:
     /// Whether a ball spent now still counts: not once the level has been cleared (the stars are taken
     /// then) or decided.
     [[nodiscard]] bool countsBalls() const { return mainMenu || !(stop || won || lost); }
+    /// Every pin is down and nothing has lost the level first (a bomb that goes off takes its pins
+    /// with it but still loses): the win only waits for its message.
+    [[nodiscard]] bool clearedToWin() const { return noOfPins <= 0 && !gameOver && !lost; }
 
 private:
     /// Whether the loss should wait for a standing pin that still moves; false once `settleTime` has

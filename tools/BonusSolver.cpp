@@ -104,7 +104,7 @@ Trial play(SceneKind kind, const Registry& r, const SolverOptions& o, const std:
             continue;
         }
         auto* gm = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager);
-        if (gm && gm->noOfPins <= 0) continue; // the win is on its way
+        if (gm && gm->clearedToWin()) continue; // the win is on its way
         std::optional<Vec2> ready = readyFrom(kind, *g, spot);
         // A kick is over once the ball has been away from its spot and is back.
         if (kind == SceneKind::Kick && !ready) wasAway = true;

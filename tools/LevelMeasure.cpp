@@ -12,6 +12,7 @@
 
 #include "app/Startup.h"
 #include "core/GameManagerNew.h"
+#include "mechanisms/Bomb.h"
 #include "core/PlayerController1New.h"
 #include "core/TrajectoryNew2.h"
 #include "core/Vocabulary.h"
@@ -139,9 +140,10 @@ bool pullsWin(const Registry& r, const MeasureOptions& o, const std::string& sce
         g->frame(static_cast<float>(kFrame));
         const double t = now + kFrame;
         auto* gm = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager);
-        if (shot > 0 && gm && gm->noOfPins <= 0) return true;
+        if (shot > 0 && wonForCertain(*g)) return true;
         if (g->log().contains("YouWin!")) return true;
         if (g->log().contains("GameOver")) return false;
+        if (shot > 0 && gm && gm->clearedToWin()) continue; // a bomb may yet cancel the win: its message decides
         if (t < busyUntil) continue;
         GameObject* ball = waitingBall(*g);
         if (!ball) {
@@ -327,6 +329,11 @@ std::string scriptOfShots(const std::vector<RecordedShot>& shots) {
     return out;
 }
 
+bool wonForCertain(Game& g) {
+    auto* gm = g.findComponentWithTag<GameManagerNew>(vocab::kGameManager);
+    return gm && gm->clearedToWin() && g.findObjectsOfType<Bomb>().empty();
+}
+
 Replay replaySolution(const Registry& r, const MeasureOptions& options, const std::string& scene,
                       const std::string& script) {
     MeasureOptions o = options;
@@ -341,12 +348,15 @@ Replay replaySolution(const Registry& r, const MeasureOptions& options, const st
         player.apply(*g, now);
         g->frame(static_cast<float>(kFrame));
         auto* gm = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager);
-        if (!rep.won && now > 1.0 && gm && gm->noOfPins <= 0) {
+        if (!rep.won && now > 1.0 && gm && gm->clearedToWin()) {
             rep.won = true;
             rep.clearedAt = now + kFrame;
         }
-        if (g->log().contains("GameOver")) break;
-        if (rep.won && g->log().contains("Stars- " + std::to_string(gm ? gm->noOfBalls : 0))) break;
+        if (g->log().contains("GameOver")) {
+            rep.won = false; // a bomb set off after the last tin fell still loses
+            break;
+        }
+        if (rep.won && wonForCertain(*g) && g->log().contains("Stars- " + std::to_string(gm ? gm->noOfBalls : 0))) break;
     }
     for (const std::string& line : g->log().lines())
         if (line.rfind("Stars- ", 0) == 0) rep.stars = std::clamp(std::atoi(line.c_str() + 7), 0, 3);

@@ -12,6 +12,7 @@
 namespace pf {
 
 class AssetCache;
+class Game;
 class Registry;
 struct RecordedShot;
 
@@ -83,6 +84,10 @@ inline constexpr double kFirstShotAt = 1.2;
 /// `map`, when given, receives every point's outcome. 0 for a level without a slingshot ball.
 double oneShotShare(const Registry& registry, const MeasureOptions& options, const std::string& scene,
                     PullMap* map = nullptr);
+
+/// Whether a level is won as it stands, as the game will say `popupDelay` later: every tin down,
+/// nothing has lost it, and no bomb is left that could still go off and cancel the win.
+bool wonForCertain(Game& game);
 
 /// Whether these pulls, shot in turn by the level's balls (the first at kFirstShotAt, each later one
 /// half a second after its ball waits; a ball given back takes the next pull), win the level. With one

@@ -139,10 +139,9 @@ Trial play(const Registry& r, const SolverOptions& o, const std::vector<Shot>& s
         player.apply(*g, static_cast<double>(i) * dt);
         g->frame(static_cast<float>(dt));
         t.outcome.seconds = static_cast<double>(i + 1) * dt;
-        auto* manager = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager);
         // Won as the last tin falls (the message comes later); tins count only once the first shot is due.
         t.outcome.won = g->log().contains("YouWin!") ||
-                        (!played.empty() && t.outcome.seconds > played.front().time && manager && manager->noOfPins <= 0);
+                        (!played.empty() && t.outcome.seconds > played.front().time && wonForCertain(*g));
         t.outcome.lost = g->log().contains("GameOver");
         if (t.outcome.won || t.outcome.lost) break;
         if (t.outcome.seconds + 1e-9 < watchFrom) continue;
@@ -165,7 +164,7 @@ Trial play(const Registry& r, const SolverOptions& o, const std::vector<Shot>& s
         bool tapDone = !last || last->tapAt < 0 || t.outcome.seconds > last->tapAt + 0.1;
         // With every pin down the win is only a moment away (the earlier slingshot's next ball comes sooner).
         auto* gm = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager);
-        bool cleared = gm && gm->noOfPins <= 0;
+        bool cleared = gm && gm->clearedToWin();
         if (t.nextReady >= 0 && t.outcome.seconds >= t.nextReady + 0.1 && tapDone && !cleared) break;
     }
     if (auto* gm = g->findComponentWithTag<GameManagerNew>(vocab::kGameManager)) {

@@ -2,6 +2,7 @@
 // region, how two levels' winning pulls coincide, and replays of a stored solution with an error.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -135,6 +136,29 @@ TEST_F(Measure, ReplaysCountShotsAndStarsAndErrorsAreSampled) {
     EXPECT_DOUBLE_EQ(jitterRobustness(registry(), o, "1", shots, 0, 2), 1) << "no error, the same replay";
     double a = jitterRobustness(registry(), o, "1", shots, 20, 6);
     EXPECT_EQ(a, jitterRobustness(registry(), o, "1", shots, 20, 6)) << "seeded";
+}
+
+// A pull that sets off a bomb whose blast takes the last tins with it: the game says "GameOver",
+// and so must every measure (the shot ends with no tin standing, which once counted as a win).
+TEST(Bombs, ABlastThatClearsTheLastTinsIsNoWin) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("pinfall-bomb-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(gameAssets(), dir, fs::copy_options::recursive);
+    fs::copy_file(fixture("levels/bomb_clear.json"), dir / "scenes/115.json", fs::copy_options::overwrite_existing);
+    MeasureOptions o;
+    o.assetsDir = dir.string();
+    o.assets = std::make_shared<AssetCache>(registry(), o.assetsDir);
+    const std::string blast = "1.2000 shot 0.0000 -0.0026 -0.4375 -0.8111 0.3\n";
+    LevelRig rig = levelRig(registry(), o, "115");
+    ASSERT_TRUE(rig.found);
+    EXPECT_FALSE(pullsWin(registry(), o, "115", rig, {readShots(blast)[0].pull}));
+    Replay r = replaySolution(registry(), o, "115", blast);
+    EXPECT_FALSE(r.won);
+    EXPECT_EQ(r.stars, 0);
+    EXPECT_EQ(jitterRobustness(registry(), o, "115", readShots(blast), 0, 1), 0);
+    o.assets.reset();
+    fs::remove_all(dir);
 }
 
 TEST(BlindPulls, TheCandidatesCoverTheAimingRangeAtThreeLengths) {

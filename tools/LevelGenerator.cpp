@@ -450,8 +450,16 @@ private:
             c.robust20 = c.robust5 >= 0.95 ? jitterRobustness(r_, m, scene_, shots, 20, kJitterSamples) : 0;
             return c.robust5 >= 0.95 && c.robust20 >= 0.7;
         };
-        sol = solveLevel(r_, so);
-        if (!robust(sol) && o_.maxShots > 1) {
+        // A level kept from before keeps its stored solution while that holds a person's error: it
+        // may have been chosen with more care than this search takes.
+        if (c.attempt < 0 && originalSolution_) sol = storedSolution(*originalSolution_);
+        const bool stored = robust(sol);
+        bool held = stored;
+        if (!held) {
+            sol = solveLevel(r_, so);
+            held = robust(sol);
+        }
+        if (!held && o_.maxShots > 1) {
             double one5 = c.robust5, one20 = c.robust20;
             so.shotByShot = true;
             sol = solveLevel(r_, so);
@@ -466,9 +474,18 @@ private:
         if (c.human < 0.4) return note(c, fmt::format("P1 {:.2f}%, a person wins {:.0f}%", c.p1 * 100, c.human * 100), otherwise);
         c.shots = sol.shots;
         c.stars = sol.stars;
-        c.solution = solutionHeader(scene_, sol.shots, sol.stars) + sol.script;
+        c.solution = stored ? *originalSolution_ : solutionHeader(scene_, sol.shots, sol.stars) + sol.script;
         return note(c, fmt::format("P1 {:.2f}%{}", c.p1 * 100, band == Verdict::tooEasy ? " too easy" : band == Verdict::tooHard ? " too hard" : ", kept"),
                     band);
+    }
+
+    static Solution storedSolution(const std::string& text) {
+        Solution s;
+        s.shots = recordedShots(text);
+        s.stars = recordedStars(text);
+        s.found = s.shots > 0 && s.stars >= 0;
+        s.script = text.substr(text.rfind('#', 0) == 0 ? std::min(text.size(), text.find('\n') + 1) : 0);
+        return s;
     }
 
     Verdict note(const Candidate& c, const std::string& what, Verdict verdict) {

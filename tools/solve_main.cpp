@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     app.add_option("--threads", o.threads, "worker threads (default: one per core)");
     app.add_option("--assets", o.assetsDir, "the assets folder");
     app.add_flag("--verbose", o.verbose, "report every candidate shot");
+    app.add_option("--grid", o.oneShotGrid, "spacing of the pull end points tried for a one-shot win, world units")
+        ->check(CLI::Range(0.02, 0.5));
+    app.add_flag("--shot-by-shot", o.shotByShot, "no one-shot search: a shot for each group of tins, from the start");
     bool onScreen = false;
     app.add_flag("--on-screen", onScreen, "only pulls that end on the screen, as a finger's would");
     app.add_option("--out", out, "where to write the script (default: standard output)");

@@ -25,6 +25,7 @@
 #include "mechanisms/Bubble.h"
 #include "mechanisms/ButtonLvl4.h"
 #include "mechanisms/Flipper.h"
+#include "tools/HumanPlay.h"
 #include "tools/LevelMeasure.h"
 
 namespace pf {
@@ -339,6 +340,10 @@ struct Seed {
     double clearance;
 };
 
+/// Replays of a finalist pull at each error size, and their draws' seed (not the level report's).
+constexpr int kChoiceSamples = 40;
+constexpr uint64_t kChoiceSeed = 7919;
+
 /// The widest winning patch in a finer grid around `centre`.
 std::optional<WidestWin> refineAround(const Registry& r, const MeasureOptions& m, const SolverOptions& o,
                                       const LevelRig& rig, Vec2 centre, double radius, double grid) {
@@ -405,24 +410,46 @@ Solution searchOneShot(const Registry& r, const SolverOptions& o, const MeasureO
         if (apart) seeds.push_back(c);
         if (seeds.size() == 3) break;
     }
-    std::optional<WidestWin> best;
     const double fine = std::min(0.05, coarse.grid / 2);
-    for (const Seed& s : seeds) {
-        auto w = refineAround(r, m, o, rig, s.end, s.clearance + coarse.grid, fine);
-        if (w && (!best || w->clearance > best->clearance + 1e-9)) best = w;
-    }
-    if (!best) return sol;
-    if (auto w = refineAround(r, m, o, rig, best->end, best->clearance + fine, fine / 2); w) best = w;
-    std::string script;
     MeasureOptions single = m;
     single.threads = 1;
-    if (!pullsWin(r, single, o.scene, rig, {best->pull}, &script)) return sol;
+    // How wide a patch is on a grid is not quite what a person's aim meets: each patch's middle is tried
+    // with the error of a person's pull (drawn apart from the level report's), and the one that holds
+    // best is stored.
+    MeasureOptions aimed = m;
+    aimed.seed = kChoiceSeed;
+    struct Finalist {
+        WidestWin win;
+        std::string script;
+        double held = 0;
+        bool holds = false;
+    };
+    std::optional<Finalist> best;
+    auto consider = [&](const WidestWin& win) {
+        Finalist f{win, {}};
+        if (!pullsWin(r, single, o.scene, rig, {f.win.pull}, &f.script)) return;
+        const auto shots = readShots(f.script);
+        const double at5 = jitterRobustness(r, aimed, o.scene, shots, 5, kChoiceSamples);
+        const double at20 = jitterRobustness(r, aimed, o.scene, shots, 20, kChoiceSamples);
+        f.holds = at5 >= 0.95 && at20 >= 0.7;
+        f.held = at5 + at20;
+        if (!best || std::tie(f.holds, f.held, f.win.clearance) > std::tie(best->holds, best->held, best->win.clearance)) best = f;
+    };
+    // Each patch's middle on the finer grid, and on a finer one still (a speck of loss can move it).
+    for (const Seed& s : seeds) {
+        auto w = refineAround(r, m, o, rig, s.end, s.clearance + coarse.grid, fine);
+        if (!w) continue;
+        consider(*w);
+        if (auto closer = refineAround(r, m, o, rig, w->end, w->clearance + fine, fine / 2); closer && distance(closer->end, w->end) > 1e-6)
+            consider(*closer);
+    }
+    if (!best) return sol;
     sol.found = true;
-    sol.script = script;
+    sol.script = best->script;
     sol.shots = 1;
-    sol.clearance = best->clearance;
-    say(fmt::format("shot 1: pull ({:.3f}, {:.3f}) wins, {:.3f} from the nearest losing pull end", best->pull.x,
-                    best->pull.y, best->clearance));
+    sol.clearance = best->win.clearance;
+    say(fmt::format("shot 1: pull ({:.3f}, {:.3f}) wins, {:.3f} from the nearest losing pull end", best->win.pull.x,
+                    best->win.pull.y, best->win.clearance));
     return sol;
 }
 

@@ -81,7 +81,6 @@ std::unique_ptr<Game> levelGame(const Registry& r, const std::string& assetsDir,
 // As many trials, on the same seed, as the level table's report plays: a level kept here measures the
 // same there.
 constexpr int kHumanTrials = 40;
-constexpr int kJitterSamples = 40;
 constexpr uint64_t kReportSeed = 1;
 // One level may be won by at most this many different blind shots (a pull past the slingshot's reach
 // is the same shot as a full one); how many levels each wins is held to the table's rules in level order.
@@ -447,8 +446,8 @@ private:
             if (!s.found) return false;
             shots = readShots(s.script);
             c.robust5 = jitterRobustness(r_, m, scene_, shots, 5, kJitterSamples);
-            c.robust20 = c.robust5 >= 0.95 ? jitterRobustness(r_, m, scene_, shots, 20, kJitterSamples) : 0;
-            return c.robust5 >= 0.95 && c.robust20 >= 0.7;
+            c.robust20 = c.robust5 >= kHeldAt5px ? jitterRobustness(r_, m, scene_, shots, 20, kJitterSamples) : 0;
+            return c.robust5 >= kHeldAt5px && c.robust20 >= kHeldAt20px;
         };
         // A level kept from before keeps its stored solution while that holds a person's error: it
         // may have been chosen with more care than this search takes.

@@ -12,7 +12,6 @@
 
 #include "app/Startup.h"
 #include "core/GameManagerNew.h"
-#include "mechanisms/Bomb.h"
 #include "core/PlayerController1New.h"
 #include "core/TrajectoryNew2.h"
 #include "core/Vocabulary.h"
@@ -22,6 +21,7 @@
 #include "engine/InputScript.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "launchers/PlayerController.h"
+#include "mechanisms/Bomb.h"
 #include "mechanisms/Bubble.h"
 #include "mechanisms/Flipper.h"
 #include "tools/HumanPlay.h"

@@ -85,6 +85,12 @@ inline constexpr double kFirstShotAt = 1.2;
 double oneShotShare(const Registry& registry, const MeasureOptions& options, const std::string& scene,
                     PullMap* map = nullptr);
 
+/// What a stored solution must hold: the shares of its replays with 5 and with 20 px of a person's error
+/// (jitterRobustness) that still win, and how many replays measure each.
+inline constexpr double kHeldAt5px = 0.95;
+inline constexpr double kHeldAt20px = 0.7;
+inline constexpr int kJitterSamples = 40;
+
 /// Whether a level is won as it stands, as the game will say `popupDelay` later: every tin down,
 /// nothing has lost it, and no bomb is left that could still go off and cancel the win.
 bool wonForCertain(Game& game);

@@ -340,8 +340,7 @@ struct Seed {
     double clearance;
 };
 
-/// Replays of a finalist pull at each error size, and their draws' seed (not the level report's).
-constexpr int kChoiceSamples = 40;
+/// The seed of the error drawn for a finalist pull's replays (not the level report's).
 constexpr uint64_t kChoiceSeed = 7919;
 
 /// The widest winning patch in a finer grid around `centre`.
@@ -429,9 +428,9 @@ Solution searchOneShot(const Registry& r, const SolverOptions& o, const MeasureO
         Finalist f{win, {}};
         if (!pullsWin(r, single, o.scene, rig, {f.win.pull}, &f.script)) return;
         const auto shots = readShots(f.script);
-        const double at5 = jitterRobustness(r, aimed, o.scene, shots, 5, kChoiceSamples);
-        const double at20 = jitterRobustness(r, aimed, o.scene, shots, 20, kChoiceSamples);
-        f.holds = at5 >= 0.95 && at20 >= 0.7;
+        const double at5 = jitterRobustness(r, aimed, o.scene, shots, 5, kJitterSamples);
+        const double at20 = jitterRobustness(r, aimed, o.scene, shots, 20, kJitterSamples);
+        f.holds = at5 >= kHeldAt5px && at20 >= kHeldAt20px;
         f.held = at5 + at20;
         if (!best || std::tie(f.holds, f.held, f.win.clearance) > std::tie(best->holds, best->held, best->win.clearance)) best = f;
     };

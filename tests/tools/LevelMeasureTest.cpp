@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "core/FingerArea.h"
 #include "engine/AssetCache.h"
 #include "tests/TestGame.h"

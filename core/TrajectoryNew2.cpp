@@ -12,7 +12,6 @@ namespace pf {
 
 void TrajectoryNew2::start() {
     trajectoryPoints.clear();
-    placed_.reset();
     isPressed = false;
     isBallThrown = false;
     pc = gameObject().getComponent<PlayerController1New>();

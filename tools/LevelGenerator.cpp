@@ -483,7 +483,7 @@ private:
         s.shots = recordedShots(text);
         s.stars = recordedStars(text);
         s.found = s.shots > 0 && s.stars >= 0;
-        s.script = text.substr(text.rfind('#', 0) == 0 ? std::min(text.size(), text.find('\n') + 1) : 0);
+        s.script = text; // its first line is a comment to a script
         return s;
     }
 

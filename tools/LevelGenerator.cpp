@@ -656,6 +656,31 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             return fmt::format("the three-pull recipe would win {} levels, this one too", n);
         return {};
     };
+    // A level whose new layouts all clash goes back to its file from before the run, so that a run never
+    // leaves a new clash behind; unless that file clashes too (then the new layout, which met more of
+    // the checks, stands). What the level was is still what `settled` holds of it.
+    const Settled asTheyStood = settled;
+    std::map<int, std::pair<std::string, std::optional<std::string>>> filesBefore;
+    for (int level : levels)
+        if (auto scene = readText(sceneFile(level)))
+            filesBefore[level] = {*scene, readText(fs::path(o.assetsDir) / "solutions" / (std::to_string(level) + ".txt"))};
+    auto standAsItWas = [&](int level) {
+        auto before = filesBefore.find(level);
+        auto shape = asTheyStood.shapes.find(level);
+        if (before == filesBefore.end() || !before->second.second || shape == asTheyStood.shapes.end()) return false;
+        for (const auto& [other, s] : settled.shapes)
+            if (other != level && ((std::abs(other - level) <= kFormationGap && sameFormation(s, shape->second)) || areTwins(s, shape->second)))
+                return false;
+        writeFile(sceneFile(level), inWorld(before->second.first, table.targetsFor(level).world));
+        writeFile((fs::path(o.assetsDir) / "solutions" / (std::to_string(level) + ".txt")).string(), *before->second.second);
+        return true;
+    };
+    auto asItWas = [](int level, const std::string& why) {
+        GeneratedLevel g;
+        g.level = level;
+        g.why = fmt::format("its new layouts clash ({}); the level stays as it was", why);
+        return g;
+    };
     std::map<int, GeneratedLevel> done;
     std::map<int, Candidate> keptOf;
     std::set<int> accepted; ///< kept and clashing with no level kept before it
@@ -705,6 +730,12 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
                 }
                 continue;
             }
+            if (!why.empty() && standAsItWas(level)) {
+                say(fmt::format("level {}: its new layout clashes ({}); it stays as it was", level, why));
+                done[level] = asItWas(level, why);
+                keptOf.erase(level);
+                continue;
+            }
             if (!why.empty()) {
                 say(fmt::format("level {}: kept though it clashes: {}", level, why));
                 made[i].relaxed = true;
@@ -718,10 +749,16 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         }
         todo.assign(again.rbegin(), again.rend());
     }
-    // Levels still waiting after the last round (their new layout was not kept either): the first one
-    // kept stands, its clash named.
+    // Levels still waiting after the last round (their new layout was not kept either) go back to their
+    // files from before; or else the first one kept stands, its clash named.
     for (auto& [level, g] : done) {
         if (!g.solved || accepted.count(level)) continue;
+        if (standAsItWas(level)) {
+            say(fmt::format("level {}: its new layouts clash; it stays as it was", level));
+            g = asItWas(level, "with a level kept before it");
+            keptOf.erase(level);
+            continue;
+        }
         g.relaxed = true;
         g.why += (g.why.empty() ? "" : "; ") + std::string("clashes with a level kept before it");
     }

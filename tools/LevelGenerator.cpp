@@ -91,9 +91,10 @@ constexpr double kNearQuickWin = 0.22;
 constexpr int kHardAtLeast = 10;
 // Layouts judged again, at most, when none met every check.
 constexpr size_t kRescues = 4;
-// The least clearance (world units) of the widest one-shot win worth solving: nearer a losing pull than
-// this, 20 px of error miss too often.
-constexpr double kLeastClearance = 0.099;
+// The least clearance (world units) of the widest one-shot win worth solving, a grid cell's diagonal:
+// nearer a losing pull than this, 20 px of error miss too often. Patches that wide hold it often enough
+// when measured (the replays with error decide); asking two cells left few later levels in their band.
+constexpr double kLeastClearance = 0.07;
 // Rounds of making again the levels that clash with one kept before them.
 constexpr int kClashRounds = 4;
 // Neighbouring levels send their shot in directions of their own, and so no blind pull lands in many
@@ -244,6 +245,7 @@ public:
         original_ = readText(scenePath_);
         originalSolution_ = readText(solutionPath_);
         std::optional<Candidate> kept;
+        std::optional<double> originalP1; ///< the one-shot share of the level as it was, when measured
         if (original_ && originalSolution_ && !o_.remake) {
             Candidate c;
             c.scene = inWorld(*original_, t_.world);
@@ -251,6 +253,7 @@ public:
             c.attempt = -1;
             writeFile(scenePath_, c.scene);
             if (judge(c) == Verdict::keep) kept = c; // else it is one of the last resorts, as a new layout
+            if (c.p1 > 0) originalP1 = c.p1;
         }
         std::vector<Candidate> near; // passed everything but the level's own band, within its range's
         std::vector<std::string> mechanisms = mechanisms_;
@@ -322,13 +325,13 @@ public:
             }
             // Last resort, counted: the layouts measured with a wide win, nearest their band first, judged
             // without the band and the count of blind pulls.
-            std::stable_sort(measured_.begin(), measured_.end(), [&](const Candidate& a, const Candidate& b) {
-                auto gap = [&](const Candidate& c) { return c.p1 < t_.p1.min ? t_.p1.min / c.p1 : c.p1 / t_.p1.max; };
-                return gap(a) < gap(b);
-            });
+            auto gap = [&](double p1) { return p1 < t_.p1.min ? t_.p1.min / p1 : p1 / t_.p1.max; };
+            std::stable_sort(measured_.begin(), measured_.end(), [&](const Candidate& a, const Candidate& b) { return gap(a.p1) < gap(b.p1); });
             rescue_ = true;
             for (size_t k = 0; k < measured_.size() && k < kRescues && !kept; ++k) {
                 Candidate c = measured_[k];
+                // Never farther from the band than the level as it was, which plays already.
+                if (originalP1 && c.attempt >= 0 && gap(c.p1) > gap(*originalP1)) break;
                 writeFile(scenePath_, c.scene);
                 if (judge(c) == Verdict::known) continue;
                 if (!c.solution.empty()) {

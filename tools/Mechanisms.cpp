@@ -121,10 +121,11 @@ bool cannon(LevelBuilder& b, int pins) {
     s["name"] = "Switch";
     s["set"] = {{"ButtonLvl4.target", fmt::format("cannon{}", id)}, {"ButtonLvl4.cannonStart", true}};
     b.add(std::move(s));
-    // No higher than two: the cannon's balls fly low. An easy level's few, one high, are all its
-    // balls clear before the next ball has waited long.
+    // No higher than two: the cannon's balls fly low. An easy level has few, all its balls clear
+    // before the next ball has waited long (stood in a row or not: a row of three alone is the room
+    // every easy cannon level had).
     const bool easy = b.difficulty < 0.4;
-    int n = pinRow(b, 0.8 + shift, 1.8, std::clamp(pins + b.dice.between(-1, 1), 3, easy ? 3 : 6), floorY, easy ? 1 : 2);
+    int n = pinRow(b, 0.8 + shift, 1.8, std::clamp(pins + b.dice.between(-1, 1), 3, easy ? 4 : 6), floorY, 2);
     b.addGroup(room, n, "cannon room");
     return true;
 }

@@ -105,6 +105,13 @@ constexpr double kAimSpread = 9;
 // leave the pins anywhere else).
 constexpr int kAimRedraws = 12;
 double aimOf(int level) { return 5 + ((level * 3) % 7) * 10.0; }
+// Each mechanism of levels 6-20 is to come back in at least this many later levels.
+constexpr int kFewestReturns = 8;
+// A mechanism as a level's shape names it, and as the schedule does (those with a room of their own).
+const std::map<std::string, std::string> kScheduledAs = {
+    {"cannon", "cannon"}, {"flipper", "flipper"}, {"lift", "lift"},       {"fan", "fan"},
+    {"teleport", "teleport"}, {"bubble", "bubble"}, {"delayed platform", "dropPlatform"}, {"spinner", "spinner"},
+    {"magnet", "magnet"}, {"laser", "laser"}, {"bouncer", "bouncer"}, {"door", "door"}, {"rope", "rope"}, {"bombs", "bomb"}};
 
 std::optional<std::string> readText(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
@@ -597,6 +604,24 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         say(fmt::format("{} levels as they stand; the blind pulls that win them most: {}", settled.shapes.size(), recipe));
     }
 
+    // A mechanism that comes back in few later levels keeps the levels it is in: one of them made again
+    // is made with it alone, or stays as it was, so that no run takes it out of the game.
+    std::map<std::string, int> comesBack;
+    for (const auto& [level, shape] : settled.shapes)
+        if (level > 20)
+            for (const std::string& m : shape.mechanisms) ++comesBack[m];
+    auto mechanismsFor = [&](int level) {
+        const std::vector<std::string>& scheduled = schedule.mechanismsFor(level);
+        auto shape = settled.shapes.find(level);
+        if (level <= 20 || shape == settled.shapes.end()) return scheduled;
+        for (const std::string& seen : shape->second.mechanisms) {
+            auto m = kScheduledAs.find(seen);
+            if (m == kScheduledAs.end() || comesBack[seen] > kFewestReturns) continue;
+            if (std::find(scheduled.begin(), scheduled.end(), m->second) == scheduled.end()) return std::vector<std::string>{m->second};
+        }
+        return scheduled;
+    };
+
     std::vector<GeneratedLevel> results;
     std::vector<int> levels;
     for (int level = o.from; level <= o.to; ++level) {
@@ -699,7 +724,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         parallelFor(todo.size(), o.threads, [&](size_t i) {
             try {
                 int level = todo[i];
-                made[i] = LevelWork(r, single, table.targetsFor(level), schedule.mechanismsFor(level), before, say).run(&kept[i]);
+                made[i] = LevelWork(r, single, table.targetsFor(level), mechanismsFor(level), before, say).run(&kept[i]);
             } catch (...) {
                 std::lock_guard lock(failureLock);
                 if (!failure) failure = std::current_exception();

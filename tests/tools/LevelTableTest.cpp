@@ -31,8 +31,7 @@ constexpr int kLastSlingshotLevel = 255;
 /// Rules the levels as they stand do not meet yet; each still runs and says what fails, and fails
 /// itself once the levels meet it, so that it is switched on.
 const std::set<std::string> kNotMetYet = {"twins",   "formation repeats", "blind pulls",
-                                          "difficulty curve", "bands", "targets", "robustness",
-                                          "mechanisms"};
+                                          "difficulty curve", "targets", "robustness", "mechanisms"};
 
 std::vector<int> slingshotLevels() {
     std::ifstream in(gameAssets() + "/build.json");

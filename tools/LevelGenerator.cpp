@@ -572,6 +572,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         buildList = j["scenes"].get<std::vector<std::string>>();
     }
     auto sceneFile = [&](int level) { return (fs::path(o.assetsDir) / "scenes" / (std::to_string(level) + ".json")).string(); };
+    auto solutionFile = [&](int level) { return (fs::path(o.assetsDir) / "solutions" / (std::to_string(level) + ".txt")).string(); };
     auto generated = [&](int level) { return table.targetsFor(level).generated && mayOverwrite(sceneFile(level)); };
     auto chosen = [&](int level) {
         return level >= o.from && level <= o.to && generated(level) &&
@@ -691,7 +692,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     std::map<int, std::pair<std::string, std::optional<std::string>>> filesBefore;
     for (int level : levels)
         if (auto scene = readText(sceneFile(level)))
-            filesBefore[level] = {*scene, readText(fs::path(o.assetsDir) / "solutions" / (std::to_string(level) + ".txt"))};
+            filesBefore[level] = {*scene, readText(solutionFile(level))};
     auto standAsItWas = [&](int level) {
         auto before = filesBefore.find(level);
         auto shape = asTheyStood.shapes.find(level);
@@ -700,7 +701,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             if (other != level && ((std::abs(other - level) <= kFormationGap && sameFormation(s, shape->second)) || areTwins(s, shape->second)))
                 return false;
         writeFile(sceneFile(level), inWorld(before->second.first, table.targetsFor(level).world));
-        writeFile((fs::path(o.assetsDir) / "solutions" / (std::to_string(level) + ".txt")).string(), *before->second.second);
+        writeFile(solutionFile(level), *before->second.second);
         return true;
     };
     auto asItWas = [](int level, const std::string& why) {
@@ -794,7 +795,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     for (const auto& [level, c] : keptOf) {
         if (!done[level].solved) continue;
         writeFile(sceneFile(level), c.scene);
-        writeFile((fs::path(o.assetsDir) / "solutions" / (std::to_string(level) + ".txt")).string(), c.solution);
+        writeFile(solutionFile(level), c.solution);
     }
     if (o.layoutOnly) {
         std::vector<GeneratedLevel> written(levels.size());

@@ -107,7 +107,7 @@ constexpr int kAimRedraws = 12;
 double aimOf(int level) { return 5 + ((level * 3) % 7) * 10.0; }
 // Each mechanism of levels 6-20 is to come back in at least this many later levels.
 constexpr int kFewestReturns = 8;
-// A mechanism as a level's shape names it, and as the schedule does (those with a room of their own).
+// A mechanism as a level's shape names it, and as the schedule does.
 const std::map<std::string, std::string> kScheduledAs = {
     {"cannon", "cannon"}, {"flipper", "flipper"}, {"lift", "lift"},       {"fan", "fan"},
     {"teleport", "teleport"}, {"bubble", "bubble"}, {"delayed platform", "dropPlatform"}, {"spinner", "spinner"},
@@ -605,24 +605,6 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         say(fmt::format("{} levels as they stand; the blind pulls that win them most: {}", settled.shapes.size(), recipe));
     }
 
-    // A mechanism that comes back in few later levels keeps the levels it is in: one of them made again
-    // is made with it alone, or stays as it was, so that no run takes it out of the game.
-    std::map<std::string, int> comesBack;
-    for (const auto& [level, shape] : settled.shapes)
-        if (level > 20)
-            for (const std::string& m : shape.mechanisms) ++comesBack[m];
-    auto mechanismsFor = [&](int level) {
-        const std::vector<std::string>& scheduled = schedule.mechanismsFor(level);
-        auto shape = settled.shapes.find(level);
-        if (level <= 20 || shape == settled.shapes.end()) return scheduled;
-        for (const std::string& seen : shape->second.mechanisms) {
-            auto m = kScheduledAs.find(seen);
-            if (m == kScheduledAs.end() || comesBack[seen] > kFewestReturns) continue;
-            if (std::find(scheduled.begin(), scheduled.end(), m->second) == scheduled.end()) return std::vector<std::string>{m->second};
-        }
-        return scheduled;
-    };
-
     std::vector<GeneratedLevel> results;
     std::vector<int> levels;
     for (int level = o.from; level <= o.to; ++level) {
@@ -635,6 +617,27 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             skipped.level = level;
             skipped.skipped = true;
             results.push_back(skipped);
+        }
+    }
+    // A mechanism that comes back in few later levels keeps the levels it is in: one of them made again
+    // is made with it alone, or stays as it was, so that no run takes it out of the game.
+    std::map<std::string, int> comesBack;
+    for (const auto& [level, shape] : settled.shapes)
+        if (level > 20)
+            for (const std::string& m : shape.mechanisms) ++comesBack[m];
+    std::map<int, std::vector<std::string>> mechanismsOf;
+    for (int level : levels) {
+        mechanismsOf[level] = schedule.mechanismsFor(level);
+        auto shape = settled.shapes.find(level);
+        if (level <= 20 || shape == settled.shapes.end()) continue;
+        for (const std::string& seen : shape->second.mechanisms) {
+            auto m = kScheduledAs.find(seen);
+            if (m == kScheduledAs.end() || comesBack[seen] > kFewestReturns) continue;
+            const std::vector<std::string>& scheduled = mechanismsOf[level];
+            if (std::find(scheduled.begin(), scheduled.end(), m->second) == scheduled.end()) {
+                mechanismsOf[level] = {m->second};
+                break;
+            }
         }
     }
     // Every level of a round is made on its own against what was settled before the round, on as many
@@ -687,16 +690,16 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     };
     // A level whose new layouts all clash goes back to its file from before the run, so that a run never
     // leaves a new clash behind; unless that file clashes too (then the new layout, which met more of
-    // the checks, stands). What the level was is still what `settled` holds of it.
-    const Settled asTheyStood = settled;
+    // the checks, stands). What the level was is still what `settled` holds of it: only a level kept
+    // takes its place there.
     std::map<int, std::pair<std::string, std::optional<std::string>>> filesBefore;
     for (int level : levels)
         if (auto scene = readText(sceneFile(level)))
             filesBefore[level] = {*scene, readText(solutionFile(level))};
     auto standAsItWas = [&](int level) {
         auto before = filesBefore.find(level);
-        auto shape = asTheyStood.shapes.find(level);
-        if (before == filesBefore.end() || !before->second.second || shape == asTheyStood.shapes.end()) return false;
+        auto shape = settled.shapes.find(level);
+        if (before == filesBefore.end() || !before->second.second || shape == settled.shapes.end()) return false;
         for (const auto& [other, s] : settled.shapes)
             if (other != level && ((std::abs(other - level) <= kFormationGap && sameFormation(s, shape->second)) || areTwins(s, shape->second)))
                 return false;
@@ -725,7 +728,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         parallelFor(todo.size(), o.threads, [&](size_t i) {
             try {
                 int level = todo[i];
-                made[i] = LevelWork(r, single, table.targetsFor(level), mechanismsFor(level), before, say).run(&kept[i]);
+                made[i] = LevelWork(r, single, table.targetsFor(level), mechanismsOf.at(level), before, say).run(&kept[i]);
             } catch (...) {
                 std::lock_guard lock(failureLock);
                 if (!failure) failure = std::current_exception();

@@ -114,6 +114,11 @@ std::vector<RecordedShot> readShots(const std::string& text, const std::string& 
     return shots;
 }
 
+namespace {
+/// Speed below which a ball on the flipper lies still enough to be kicked (world units a second).
+constexpr float kFlipperRest = 0.05f;
+} // namespace
+
 std::optional<Vec2> tapCue(Game& g) {
     for (Bubble* b : g.findObjectsOfType<Bubble>())
         if (b->otherRb) return b->gameObject().position().xy();
@@ -123,7 +128,9 @@ std::optional<Vec2> tapCue(Game& g) {
         for (GameObject* o : g.findAllWithTag(vocab::kPlayer))
             if (auto* pc = o->getComponent<PlayerController1New>();
                 pc && pc->freeBallCheck && distance(o->position().xy(), paddle->position()) < 0.8f)
-                return f->gameObject().position().xy();
+                // A person taps once the ball has come to lie on the flipper, not while it still bounces.
+                if (auto* rb = o->getComponent<Rigidbody2D>(); !rb || rb->velocity().magnitude() < kFlipperRest)
+                    return f->gameObject().position().xy();
     }
     return std::nullopt;
 }

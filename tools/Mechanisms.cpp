@@ -166,18 +166,25 @@ bool teleport(LevelBuilder& b, int pins) {
 }
 
 bool flipper(LevelBuilder& b, int) {
-    // The ball comes down on the flipper under a roof; a tap kicks it up the chimney to the pins.
-    double dx = b.dice.uniform(-0.1, 0.1);
-    Box room{-0.2 + dx, -3.6, 1.6 + dx, 2.6};
-    if (!roomFor(b, room, Box::around(-1.8, -1.2, 3.9, 0.16))) return false;
-    b.add(b.shelf(-1.8, -1.2, 3.9, "Roof"));
+    // A chimney closed on every side but a mouth in its left wall: a ball that flies in through it comes
+    // to lie on the flipper, and a tap kicks it up to the pins, which no shot from the slingshot reaches.
+    // The mouth is what a shot aims for, a narrower one in a harder level, at a height of its own.
+    const double dx = b.dice.uniform(-0.3, 0.9), left = 0.2 + dx, right = 1.6 + dx, lidY = 3.15, foot = -3.45;
+    const double mouthH = 0.85 - 0.35 * b.difficulty + b.dice.uniform(-0.05, 0.05);
+    const double mouthLow = b.dice.uniform(-2.75, -1.2 - mouthH);
+    Box room{-0.2 + dx, -3.6, 1.7 + dx, 2.6};
+    if (!roomFor(b, room)) return false;
     Json f = b.place("flipper", 0.9 + dx, -3.2);
     f["name"] = "Flipper";
-    f["set"] = {{"Paddle/HingeJoint2D.lowerAngle", -30}, {"Paddle/HingeJoint2D.upperAngle", 8}, {"Tap Pad/Flipper.power", b.dice.between(38, 42) * 100}};
+    f["set"] = {{"Paddle/HingeJoint2D.lowerAngle", -30}, {"Paddle/HingeJoint2D.upperAngle", 8}, {"Tap Pad/Flipper.power", b.dice.between(28, 50) * 100}};
     b.add(std::move(f));
-    b.add(b.wall(0.18 + dx, -3.2, 0.5, "Stopper"));
-    b.add(b.wall(1.4 + dx, -0.1, 4.6, "Chimney"));
-    const int n = machineHolders(b, 1);
+    b.add(b.wall(left, (foot + mouthLow) / 2, mouthLow - foot, "Stopper"));
+    b.add(b.wall(right, (-2.95 + lidY) / 2, lidY + 2.95, "Chimney"));
+    b.add(b.wall(left, (mouthLow + mouthH + lidY) / 2, lidY - mouthLow - mouthH, "Chimney"));
+    b.add(b.shelf((left + right) / 2, lidY, right - left + 0.16, "Lid"));
+    // Two or three: one kick, the same from rest every time, takes them all or not, and more than
+    // three it seldom does.
+    const int n = b.dice.between(2, 3);
     double y = std::min(b.dice.uniform(0.5, 0.9), lowestFirst(n, 2.9));
     for (int i = 0; i < n; ++i, y += holderStep(b, n - i, y, 2.9)) b.add(holder(b, b.dice.uniform(0.45, 0.85) + dx, std::min(y, 2.9)));
     b.addGroup(room, n, "flipper chimney");

@@ -236,19 +236,33 @@ bool dropPlatform(LevelBuilder& b, int pins) {
 }
 
 bool lift(LevelBuilder& b, int) {
-    // The lift carries a ball that lands on it up to the hanging pins.
-    double x = b.dice.uniform(0.2, 0.45);
-    Box room{x - 0.6, -3.6, x + 0.6, 2.2};
-    if (!roomFor(b, room, Box::around(-2.125, -1.4, 3.25, 0.16))) return false;
-    b.add(b.shelf(-2.125, -1.4, 3.25, "Roof"));
+    // The lift rides in a shaft closed but for a mouth in its left wall, above the lift's highest
+    // point: a ball that flies in drops onto the lift, which on its way up flings it to the pins
+    // hanging in the shaft. A narrower mouth in a harder level; the shaft stands anywhere from x 0.25
+    // to 1.0.
+    const double x = b.dice.uniform(0.25, 1.0), rise = b.dice.uniform(1.5, 1.8), lidY = 3.15, foot = -3.9;
+    const double mouthH = 1.0 - 0.35 * b.difficulty + b.dice.uniform(-0.05, 0.05);
+    const double mouthLow = -3.4 + rise + 0.45 + b.dice.uniform(0.0, 0.4);
+    Box room{x - 0.7, -3.6, x + 0.7, 2.6};
+    if (!roomFor(b, room)) return false;
     Json l = b.place("lift", x, -3.4);
     l["name"] = "Lift";
-    l["set"] = {{"MovingSpeed.force", 2600}, {"MovingSpeed.movPos", {0, round3(b.dice.uniform(1.5, 1.8))}}, {"MovingSpeed.upSpeed", 1}, {"MovingSpeed.downSpeed", 6}};
+    l["set"] = {{"MovingSpeed.force", 2600}, {"MovingSpeed.movPos", {0, round3(rise)}}, {"MovingSpeed.upSpeed", 1}, {"MovingSpeed.downSpeed", 6}};
     b.add(std::move(l));
+    b.add(b.wall(x - 0.6, (foot + mouthLow) / 2, mouthLow - foot, "Shaft"));
+    b.add(b.wall(x - 0.6, (mouthLow + mouthH + lidY) / 2, lidY - mouthLow - mouthH, "Shaft"));
+    b.add(b.wall(x + 0.6, (foot + lidY) / 2, lidY - foot, "Shaft"));
+    b.add(b.shelf(x, lidY, 1.36, "Lid"));
+    // Three or more, from one side of the shaft to the other and back: the flipper's chimneys and the
+    // fan's shafts hang theirs one above another.
     const int n = machineHolders(b, 1);
-    // Higher up for a harder level: the lift's ride ends below them.
-    double y = std::min(b.dice.uniform(0.4, 0.8) + 0.8 * b.difficulty, lowestFirst(n, 2.9));
-    for (int i = 0; i < n; ++i, y += holderStep(b, n - i, y, 2.9)) b.add(holder(b, x + b.dice.uniform(-0.3, 0.3), std::min(y, 2.9)));
+    // The lowest tin hangs a little above the mouth: a ball flying in on the rise may take it, the
+    // lift flings it to the rest.
+    const double lowest = mouthLow + mouthH + 1.15;
+    double y = std::min(lowest + b.dice.uniform(0.0, 0.4), lowestFirst(n, 2.9));
+    const double side = b.dice.chance(0.5) ? 1 : -1;
+    for (int i = 0; i < n; ++i, y += holderStep(b, n - i, y, 2.9))
+        b.add(holder(b, x + (i % 2 ? side : -side) * b.dice.uniform(0.15, 0.3), std::min(y, 2.9)));
     b.addGroup(room, n, "lift shaft");
     return true;
 }

@@ -5,7 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Startup.h"
+#include "core/Vocabulary.h"
 #include "engine/InputScript.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "mechanisms/Flipper.h"
 #include "tests/TestGame.h"
 #include "tools/HumanPlay.h"
 
@@ -56,6 +60,36 @@ TEST(HumanPlay, TheSameSeedGivesTheSameReportOnAnyNumberOfThreads) {
     EXPECT_EQ(one.wins, four.wins);
     EXPECT_GT(one.wins, 0);
     EXPECT_LT(one.wins, 12) << "the error is felt";
+}
+
+// A person taps the flipper once the ball lies on it, not while it still bounces about: from rest the
+// kick is the same every time, which is what a player can repeat.
+TEST(HumanPlay, TheFlippersCueWaitsUntilTheBallLiesStill) {
+    auto g = makeGame(1, gameAssets());
+    g->setErrorSink([](const std::string&) {});
+    startGame(*g, "13");
+    // Level 13's shot without its tap: the ball comes down onto the paddle and rolls to the stopper.
+    InputScriptPlayer shot(InputScript::parse("1.2000 shot -1.2000 -2.6099 -1.5447 -0.5930 0.3\n", "13"));
+    int nearAndMoving = 0, cued = -1;
+    for (int i = 0; i < 5 * 60 && cued < 0; ++i) {
+        shot.apply(*g, i / 60.0);
+        g->frame(1 / 60.0f);
+        if (i < 100) continue; // the shot has left
+        auto* flipper = g->findObjectOfType<Flipper>();
+        ASSERT_NE(flipper, nullptr);
+        for (GameObject* ball : g->findAllWithTag(vocab::kPlayer)) {
+            auto* rb = ball->getComponent<Rigidbody2D>();
+            if (!rb || distance(ball->position().xy(), flipper->flipper->position()) >= 0.8f) continue;
+            if (tapCue(*g)) {
+                EXPECT_LT(rb->velocity().magnitude(), 0.05f) << "frame " << i;
+                cued = i;
+            } else if (rb->velocity().magnitude() > 0.5f) {
+                ++nearAndMoving;
+            }
+        }
+    }
+    EXPECT_GT(cued, 0) << "the ball comes to rest on the paddle";
+    EXPECT_GT(nearAndMoving, 0) << "before that it moved on the paddle uncued";
 }
 
 class TeachingLevelsForAPerson : public ::testing::TestWithParam<int> {};

@@ -182,8 +182,8 @@ bool flipper(LevelBuilder& b, int) {
     b.add(b.wall(right, (-2.95 + lidY) / 2, lidY + 2.95, "Chimney"));
     b.add(b.wall(left, (mouthLow + mouthH + lidY) / 2, lidY - mouthLow - mouthH, "Chimney"));
     b.add(b.shelf((left + right) / 2, lidY, right - left + 0.16, "Lid"));
-    // Two or three: one kick, the same from rest every time, takes them all or not, and more than
-    // three it seldom does.
+    // Two or three: the one kick from rest, the same every time, must take them all, which it seldom
+    // does of more.
     const int n = b.dice.between(2, 3);
     double y = std::min(b.dice.uniform(0.5, 0.9), lowestFirst(n, 2.9));
     for (int i = 0; i < n; ++i, y += holderStep(b, n - i, y, 2.9)) b.add(holder(b, b.dice.uniform(0.45, 0.85) + dx, std::min(y, 2.9)));

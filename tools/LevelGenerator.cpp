@@ -31,6 +31,7 @@
 #include "tools/LevelMeasure.h"
 #include "tools/LevelShape.h"
 #include "tools/RestartCheck.h"
+#include "tools/ScarceMechanisms.h"
 
 namespace pf {
 
@@ -105,13 +106,6 @@ constexpr double kAimSpread = 9;
 // leave the pins anywhere else).
 constexpr int kAimRedraws = 12;
 double aimOf(int level) { return 5 + ((level * 3) % 7) * 10.0; }
-// Each mechanism of levels 6-20 is to come back in at least this many later levels.
-constexpr int kFewestReturns = 8;
-// A mechanism as a level's shape names it, and as the schedule does.
-const std::map<std::string, std::string> kScheduledAs = {
-    {"cannon", "cannon"}, {"flipper", "flipper"}, {"lift", "lift"},       {"fan", "fan"},
-    {"teleport", "teleport"}, {"bubble", "bubble"}, {"delayed platform", "dropPlatform"}, {"spinner", "spinner"},
-    {"magnet", "magnet"}, {"laser", "laser"}, {"bouncer", "bouncer"}, {"door", "door"}, {"rope", "rope"}, {"bombs", "bomb"}};
 
 std::optional<std::string> readText(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
@@ -605,6 +599,8 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         say(fmt::format("{} levels as they stand; the blind pulls that win them most: {}", settled.shapes.size(), recipe));
     }
 
+    const std::map<int, LevelShape> shapesBefore = settled.shapes;
+
     std::vector<GeneratedLevel> results;
     std::vector<int> levels;
     for (int level = o.from; level <= o.to; ++level) {
@@ -621,21 +617,17 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     }
     // A mechanism that comes back in few later levels keeps the levels it is in: one of them made again
     // is made with it alone, or stays as it was, so that no run takes it out of the game.
-    std::map<std::string, int> comesBack;
-    for (const auto& [level, shape] : settled.shapes)
-        if (level > 20)
-            for (const std::string& m : shape.mechanisms) ++comesBack[m];
     std::map<int, std::vector<std::string>> mechanismsOf;
     for (int level : levels) {
         mechanismsOf[level] = schedule.mechanismsFor(level);
         auto shape = settled.shapes.find(level);
         if (level <= 20 || shape == settled.shapes.end()) continue;
         for (const std::string& seen : shape->second.mechanisms) {
-            auto m = kScheduledAs.find(seen);
-            if (m == kScheduledAs.end() || comesBack[seen] > kFewestReturns) continue;
+            const std::string name = scheduledName(seen);
+            if (name.empty() || laterLevelsWith(settled.shapes, seen) > kFewestReturns) continue;
             const std::vector<std::string>& scheduled = mechanismsOf[level];
-            if (std::find(scheduled.begin(), scheduled.end(), m->second) == scheduled.end()) {
-                mechanismsOf[level] = {m->second};
+            if (std::find(scheduled.begin(), scheduled.end(), name) == scheduled.end()) {
+                mechanismsOf[level] = {name};
                 break;
             }
         }
@@ -710,7 +702,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     auto asItWas = [](int level, const std::string& why) {
         GeneratedLevel g;
         g.level = level;
-        g.why = fmt::format("its new layouts clash ({}); the level stays as it was", why);
+        g.why = why + "; the level stays as it was";
         return g;
     };
     std::map<int, GeneratedLevel> done;
@@ -764,7 +756,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             }
             if (!why.empty() && standAsItWas(level)) {
                 say(fmt::format("level {}: its new layout clashes ({}); it stays as it was", level, why));
-                done[level] = asItWas(level, why);
+                done[level] = asItWas(level, fmt::format("its new layouts clash ({})", why));
                 keptOf.erase(level);
                 continue;
             }
@@ -787,12 +779,19 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         if (!g.solved || accepted.count(level)) continue;
         if (standAsItWas(level)) {
             say(fmt::format("level {}: its new layouts clash; it stays as it was", level));
-            g = asItWas(level, "with a level kept before it");
+            g = asItWas(level, "its new layouts clash (with a level kept before it)");
             keptOf.erase(level);
             continue;
         }
         g.relaxed = true;
         g.why += (g.why.empty() ? "" : "; ") + std::string("clashes with a level kept before it");
+    }
+    // The guard on scarce mechanisms above looks at the levels before the run; this puts back what the
+    // run took from one all the same.
+    for (int level : levelsToPutBack(shapesBefore, settled.shapes, levels, [&](int level) { return keptOf.count(level) && standAsItWas(level); })) {
+        say(fmt::format("level {}: its new layout leaves a mechanism in too few later levels; it stays as it was", level));
+        done[level] = asItWas(level, "its new layout leaves a mechanism in too few later levels");
+        keptOf.erase(level);
     }
     // The files of the layouts kept (a later round may have left another one on disk).
     for (const auto& [level, c] : keptOf) {

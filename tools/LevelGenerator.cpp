@@ -219,8 +219,9 @@ enum class Verdict {
 class LevelWork {
 public:
     LevelWork(const Registry& r, const GeneratorOptions& o, const LevelTargets& t, const std::vector<std::string>& mechanisms,
-              const Settled& settled, std::function<void(const std::string&)> say)
-        : r_(r), o_(o), t_(t), mechanisms_(mechanisms), settled_(settled), say_(std::move(say)), scene_(std::to_string(t.level)),
+              const Settled& settled, std::function<void(const std::string&)> say, std::set<int> refused = {})
+        : r_(r), o_(o), t_(t), mechanisms_(mechanisms), settled_(settled), say_(std::move(say)), refused_(std::move(refused)),
+          scene_(std::to_string(t.level)),
           scenePath_(fs::path(o.assetsDir) / "scenes" / (scene_ + ".json")),
           solutionPath_(fs::path(o.assetsDir) / "solutions" / (scene_ + ".txt")) {}
 
@@ -247,7 +248,8 @@ public:
         originalSolution_ = readText(solutionPath_);
         std::optional<Candidate> kept;
         std::optional<double> originalP1; ///< the one-shot share of the level as it was, when measured
-        if (original_ && originalSolution_ && !o_.remake) {
+        // Unless the run refused it (it clashed with a level kept before it): then only a new layout takes its place.
+        if (original_ && originalSolution_ && !o_.remake && !refused_.count(-1)) {
             Candidate c;
             c.scene = inWorld(*original_, t_.world);
             c.kind = "as it was";
@@ -277,6 +279,7 @@ public:
                     mechanisms.pop_back();
                     continue;
                 }
+                if (refused_.count(drawn - 1)) continue;
                 Candidate c;
                 c.scene = sceneJson(layout);
                 c.kind = layout.kind();
@@ -502,6 +505,8 @@ private:
     std::vector<std::string> mechanisms_;
     const Settled& settled_;
     std::function<void(const std::string&)> say_;
+    /// Layouts a round before kept and the run refused: drawn again, they would clash again.
+    std::set<int> refused_;
     std::string scene_;
     fs::path scenePath_, solutionPath_;
     double d_ = 0;
@@ -708,6 +713,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     std::map<int, GeneratedLevel> done;
     std::map<int, Candidate> keptOf;
     std::set<int> accepted; ///< kept and clashing with no level kept before it
+    std::map<int, std::set<int>> refusedOf; ///< per level, the layouts that clashed
     // The hardest levels take longest: they go first, so that no thread waits long at the end.
     std::vector<int> todo(levels.rbegin(), levels.rend());
     for (int round = 0; !todo.empty() && !o.layoutOnly; ++round) {
@@ -715,12 +721,13 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         std::vector<GeneratedLevel> made(todo.size());
         std::vector<Candidate> kept(todo.size());
         const Settled before = settled;
+        for (int level : todo) refusedOf[level];
         std::exception_ptr failure;
         std::mutex failureLock;
         parallelFor(todo.size(), o.threads, [&](size_t i) {
             try {
                 int level = todo[i];
-                made[i] = LevelWork(r, single, table.targetsFor(level), mechanismsOf.at(level), before, say).run(&kept[i]);
+                made[i] = LevelWork(r, single, table.targetsFor(level), mechanismsOf.at(level), before, say, refusedOf.at(level)).run(&kept[i]);
             } catch (...) {
                 std::lock_guard lock(failureLock);
                 if (!failure) failure = std::current_exception();
@@ -748,6 +755,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             if (!why.empty() && !last) {
                 say(fmt::format("level {}: clashes with a level kept before it ({}); made again", level, why));
                 again.push_back(level);
+                refusedOf[level].insert(kept[i].attempt);
                 if (!done.count(level) || !done[level].solved) {
                     done[level] = made[i];
                     keptOf[level] = kept[i];

@@ -27,18 +27,17 @@ bool allowedTogether(const std::vector<std::string>& combo) {
     // most, the others guarding or bending the way to them.
     auto has = [&](const char* m) { return std::find(combo.begin(), combo.end(), m) != combo.end(); };
     int owners = 0, fronts = 0;
-    bool room = false, otherGuard = false;
+    bool room = false;
     for (const auto& m : combo) {
         owners += bringsPins(m);
         room = room || wantsLowSlingshot(m);
         // Gates, doors, spinners and lasers stand in front of the pins; two of them want the same place.
         fronts += m == "gate" || m == "door" || m == "spinner" || m == "laser";
-        otherGuard = otherGuard || (!bringsPins(m) && m != "bomb" && m != "magnet");
     }
     if (owners > 1 || fronts > 1) return false;
-    // A machine's room has walls of its own: only bombs or a magnet find a place round it, and
-    // nothing round the flipper's narrow chimney.
-    if (room && (otherGuard || (has("flipper") && combo.size() > 1))) return false;
+    // A machine's room has walls of its own and fills the field beside the slingshot: nothing else
+    // finds a place round it (of the bombs and magnets scheduled with one, few ever did).
+    if (room && combo.size() > 1) return false;
     // A spinner turns where a machine's pins would hang or swing.
     return !(has("spinner") && owners > 0);
 }

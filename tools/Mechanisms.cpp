@@ -239,30 +239,36 @@ bool lift(LevelBuilder& b, int) {
     // The lift rides in a shaft closed but for a mouth in its left wall, above the lift's highest
     // point: a ball that flies in drops onto the lift, which on its way up flings it to the pins
     // hanging in the shaft. A narrower mouth in a harder level; the shaft stands anywhere from x 0.25
-    // to 1.0.
+    // to 1.0, from 1.2 to 1.8 wide.
     const double x = b.dice.uniform(0.25, 1.0), rise = b.dice.uniform(1.5, 1.8), lidY = 3.15, foot = -3.9;
+    const double half = b.dice.uniform(0.6, 0.9);
     const double mouthH = 1.0 - 0.35 * b.difficulty + b.dice.uniform(-0.05, 0.05);
     const double mouthLow = -3.4 + rise + 0.45 + b.dice.uniform(0.0, 0.4);
-    Box room{x - 0.7, -3.6, x + 0.7, 2.6};
+    Box room{x - half - 0.1, -3.6, x + half + 0.1, 2.6};
     if (!roomFor(b, room)) return false;
     Json l = b.place("lift", x, -3.4);
     l["name"] = "Lift";
     l["set"] = {{"MovingSpeed.force", 2600}, {"MovingSpeed.movPos", {0, round3(rise)}}, {"MovingSpeed.upSpeed", 1}, {"MovingSpeed.downSpeed", 6}};
     b.add(std::move(l));
-    b.add(b.wall(x - 0.6, (foot + mouthLow) / 2, mouthLow - foot, "Shaft"));
-    b.add(b.wall(x - 0.6, (mouthLow + mouthH + lidY) / 2, lidY - mouthLow - mouthH, "Shaft"));
-    b.add(b.wall(x + 0.6, (foot + lidY) / 2, lidY - foot, "Shaft"));
-    b.add(b.shelf(x, lidY, 1.36, "Lid"));
-    // Three or more, from one side of the shaft to the other and back: the flipper's chimneys and the
-    // fan's shafts hang theirs one above another.
+    b.add(b.wall(x - half, (foot + mouthLow) / 2, mouthLow - foot, "Shaft"));
+    b.add(b.wall(x - half, (mouthLow + mouthH + lidY) / 2, lidY - mouthLow - mouthH, "Shaft"));
+    b.add(b.wall(x + half, (foot + lidY) / 2, lidY - foot, "Shaft"));
+    b.add(b.shelf(x, lidY, 2 * half + 0.16, "Lid"));
+    // Three or more, from one side of the shaft to the other and back, the lowest two side by side in
+    // a wide shaft: the flipper's chimneys and the fan's shafts hang theirs one above another, and
+    // shafts alike in all but their place would repeat one formation.
     const int n = machineHolders(b, 1);
     // The lowest tin hangs a little above the mouth: a ball flying in on the rise may take it, the
     // lift flings it to the rest.
     const double lowest = mouthLow + mouthH + 1.15;
-    double y = std::min(lowest + b.dice.uniform(0.0, 0.4), lowestFirst(n, 2.9));
+    const bool pair = half > 0.75 && b.dice.chance(0.5);
+    double y = std::min(lowest + b.dice.uniform(0.0, 0.4), lowestFirst(pair ? n - 1 : n, 2.9));
     const double side = b.dice.chance(0.5) ? 1 : -1;
-    for (int i = 0; i < n; ++i, y += holderStep(b, n - i, y, 2.9))
-        b.add(holder(b, x + (i % 2 ? side : -side) * b.dice.uniform(0.15, 0.3), std::min(y, 2.9)));
+    for (int i = 0; i < n; ++i) {
+        const double off = pair && i < 2 ? b.dice.uniform(0.4, half - 0.25) : b.dice.uniform(0.15, half - 0.3);
+        b.add(holder(b, x + (i % 2 ? side : -side) * off, std::min(y, 2.9)));
+        if (!(pair && i == 0)) y += holderStep(b, n - i, y, 2.9);
+    }
     b.addGroup(room, n, "lift shaft");
     return true;
 }

@@ -216,7 +216,7 @@ TEST(LevelGenerator, CombinationsFirstComeInAnEasyLevelAndEveryMechanismReturns)
             fixed += MechanismSchedule::hasFixedRoom(name);
             withPins += bringsPins(name);
         }
-        EXPECT_LE(fixed, 1) << "level " << level;
+        EXPECT_TRUE(fixed == 0 || m.size() == 1) << "level " << level << ": a machine's room leaves no place for another mechanism";
         EXPECT_LE(withPins, 1) << "level " << level << ": one shot cannot take the pins of two machines";
     }
     for (const auto& name : LevelTargetTable::knownMechanisms()) EXPECT_GE(uses[name], 8) << name;

@@ -248,7 +248,8 @@ public:
         originalSolution_ = readText(solutionPath_);
         std::optional<Candidate> kept;
         std::optional<double> originalP1; ///< the one-shot share of the level as it was, when measured
-        // Unless the run refused it (it clashed with a level kept before it): then only a new layout takes its place.
+        // Unless the run refused it (it clashed with a level kept before it, or is a layout that did):
+        // then only a new layout takes its place.
         if (original_ && originalSolution_ && !o_.remake && !refused_.count(-1)) {
             Candidate c;
             c.scene = inWorld(*original_, t_.world);
@@ -755,7 +756,9 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             if (!why.empty() && !last) {
                 say(fmt::format("level {}: clashes with a level kept before it ({}); made again", level, why));
                 again.push_back(level);
-                refusedOf[level].insert(kept[i].attempt);
+                // The file on disk is now that layout: the next round does not take it up again as
+                // the level as it was.
+                refusedOf[level].insert({kept[i].attempt, -1});
                 if (!done.count(level) || !done[level].solved) {
                     done[level] = made[i];
                     keptOf[level] = kept[i];

@@ -606,6 +606,7 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     }
 
     const std::map<int, LevelShape> shapesBefore = settled.shapes;
+    const std::map<int, std::vector<size_t>> winsBefore = settled.winsOf;
 
     std::vector<GeneratedLevel> results;
     std::vector<int> levels;
@@ -799,7 +800,19 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     }
     // The guard on scarce mechanisms above looks at the levels before the run; this puts back what the
     // run took from one all the same.
-    for (int level : levelsToPutBack(shapesBefore, settled.shapes, levels, [&](int level) { return keptOf.count(level) && standAsItWas(level); })) {
+    // A level goes back only where its old file wins no blind pull past its limit among the levels now.
+    auto goBack = [&](int level) {
+        auto wins = winsBefore.find(level);
+        if (!keptOf.count(level) || wins == winsBefore.end()) return false;
+        Settled with = settled;
+        with.put(level, with.shapes[level], wins->second);
+        if (std::any_of(wins->second.begin(), wins->second.end(), [&](size_t i) { return with.blindWins[i] > kBlindLevelsEach; }))
+            return false;
+        if (!standAsItWas(level)) return false;
+        settled.put(level, with.shapes[level], wins->second);
+        return true;
+    };
+    for (int level : levelsToPutBack(shapesBefore, settled.shapes, levels, goBack)) {
         say(fmt::format("level {}: its new layout leaves a mechanism in too few later levels; it stays as it was", level));
         done[level] = asItWas(level, "its new layout leaves a mechanism in too few later levels");
         keptOf.erase(level);

@@ -506,7 +506,7 @@ private:
     std::vector<std::string> mechanisms_;
     const Settled& settled_;
     std::function<void(const std::string&)> say_;
-    /// Layouts a round before kept and the run refused: drawn again, they would clash again.
+    /// Layouts the run refused (-1: the level's file as it was): drawn again, they would clash again.
     std::set<int> refused_;
     std::string scene_;
     fs::path scenePath_, solutionPath_;
@@ -639,6 +639,19 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
             }
         }
     }
+    // A level scheduled for a mechanism that comes back in too few later levels, and made without it,
+    // is drawn anew (it keeps its file if nothing with the mechanism passes): one that meets every
+    // check would never give the mechanism its place.
+    std::map<int, std::set<int>> refusedOf; ///< per level, the layouts the run refused (-1: its file)
+    for (const auto& [level, scheduled] : mechanismsOf) {
+        auto shape = settled.shapes.find(level);
+        if (level <= 20 || shape == settled.shapes.end()) continue;
+        for (const std::string& m : scheduled) {
+            const std::string seen = shapeNameOf(m);
+            if (!seen.empty() && !shape->second.uses(seen) && laterLevelsWith(settled.shapes, seen) < kFewestReturns)
+                refusedOf[level].insert(-1);
+        }
+    }
     // Every level of a round is made on its own against what was settled before the round, on as many
     // threads as asked; then, in level order, a level that clashes with one kept before it (a twin, a
     // formation within 20 levels, a blind pull winning too many) is made again in the next round.
@@ -715,7 +728,6 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
     std::map<int, GeneratedLevel> done;
     std::map<int, Candidate> keptOf;
     std::set<int> accepted; ///< kept and clashing with no level kept before it
-    std::map<int, std::set<int>> refusedOf; ///< per level, the layouts that clashed
     // The hardest levels take longest: they go first, so that no thread waits long at the end.
     std::vector<int> todo(levels.rbegin(), levels.rend());
     for (int round = 0; !todo.empty() && !o.layoutOnly; ++round) {
@@ -799,8 +811,8 @@ std::vector<GeneratedLevel> generateLevels(const Registry& r, const GeneratorOpt
         g.why += (g.why.empty() ? "" : "; ") + std::string("clashes with a level kept before it");
     }
     // The guard on scarce mechanisms above looks at the levels before the run; this puts back what the
-    // run took from one all the same.
-    // A level goes back only where its old file wins no blind pull past its limit among the levels now.
+    // run took from one all the same, where the old file wins no blind pull past its limit among the
+    // levels as the run left them.
     auto goBack = [&](int level) {
         auto wins = winsBefore.find(level);
         if (!keptOf.count(level) || wins == winsBefore.end()) return false;

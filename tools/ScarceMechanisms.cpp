@@ -19,6 +19,12 @@ std::string scheduledName(const std::string& mechanism) {
     return m == kScheduledAs.end() ? std::string() : m->second;
 }
 
+std::string shapeNameOf(const std::string& scheduled) {
+    for (const auto& [shape, name] : kScheduledAs)
+        if (name == scheduled) return shape;
+    return {};
+}
+
 int laterLevelsWith(const std::map<int, LevelShape>& shapes, const std::string& mechanism) {
     return static_cast<int>(std::count_if(shapes.begin(), shapes.end(),
                                           [&](const auto& e) { return e.first > 20 && e.second.uses(mechanism); }));

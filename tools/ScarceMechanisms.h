@@ -15,6 +15,9 @@ constexpr int kFewestReturns = 8;
 /// place (shelves, hanging holders and the like come with other rooms).
 std::string scheduledName(const std::string& mechanism);
 
+/// The shape's name for a mechanism as the schedule names it; empty for one it does not guard.
+std::string shapeNameOf(const std::string& scheduled);
+
 /// How many levels after the teaching ones use `mechanism`.
 int laterLevelsWith(const std::map<int, LevelShape>& shapes, const std::string& mechanism);
 

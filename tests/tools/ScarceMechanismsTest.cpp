@@ -66,6 +66,8 @@ TEST(ScarceMechanisms, EveryMechanismTheScheduleGuardsHasItsName) {
     for (const auto& [shape, scheduled] : std::vector<std::pair<std::string, std::string>>{
              {"swaying shelf", "swayingShelf"}, {"delayed platform", "dropPlatform"}, {"bombs", "bomb"}, {"lift", "lift"}, {"hanging holder", ""}})
         EXPECT_EQ(scheduledName(shape), scheduled) << shape;
+    EXPECT_EQ(shapeNameOf("swayingShelf"), "swaying shelf");
+    EXPECT_EQ(shapeNameOf("gate"), "");
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST(HumanPlay, WithoutErrorItWinsLikeTheRecordedReplay) {
     exact.aimSigma = 0;
     exact.maxLate = 0;
     exact.maxTapLate = 0;
-    for (const char* level : {"7", "12", "13"}) // a tap, two shots, two shots and a tap
+    for (const char* level : {"7", "12", "13"}) // a shot and a tap, two shots, a shot and the flipper's tap
         EXPECT_EQ(playLikeAHuman(registry(), gameAssets(), level, solutionOf(level), exact).wins, 2)
             << "level " << level;
 }
